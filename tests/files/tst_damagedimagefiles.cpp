@@ -12,16 +12,14 @@
 #include "DngFixture.h"
 #include "HostileImageFiles.h"
 #include "ImageFixtures.h"
+#include "support/MemoryProbeMain.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -102,6 +100,31 @@ QList<int> checkerPixels(int width, int height)
         for (int x = 0; x < width; ++x)
             pixels << ((x / 4 + y / 4) & 1);
     return pixels;
+}
+
+// The child of lyingHeadersStayWithinMemory: arguments a folder to warm
+// the decoders in, then the files to read. The decoders' plug-ins are
+// loaded before the peak is reset, so that their code is not counted as
+// growth.
+int lyingChild(const QStringList& arguments)
+{
+    if (arguments.size() < 2)
+        return 2;
+    IQImageLimits::install();
+    for (const char* format : {"jpeg", "png", "bmp", "tiff", "webp"})
+        (void)ImageFixtures::encode(QImage(4, 4, QImage::Format_RGB32), format);
+    const QString warm = QDir(arguments.at(1)).filePath(QStringLiteral("warm.dng"));
+    if (!TestSupport::writeFile(warm, DngFixture::make()) || IQImageIO::readImage(warm).isNull())
+        return 3;
+    const MemoryProbe::Peak peak;
+    int refused = 0;
+    for (const QString& file : arguments.mid(2)) {
+        QString error;
+        if (IQImageIO::readImage(file, &error).isNull() && !error.isEmpty())
+            ++refused;
+    }
+    QTextStream(stdout) << "grown " << peak.grownKiB() << "\nrefused " << refused << '\n';
+    return 0;
 }
 
 } // namespace
@@ -222,9 +245,7 @@ void TestDamagedImageFiles::lyingHeadersStayWithinMemory()
 {
     // Every lying header of the table above, read one after the other in a
     // child process, whose peak resident size is then compared with the
-    // size it had before the first read. The child starts as a copy of
-    // this process, sanitiser shadow memory included, so its growth is
-    // what the reads cost.
+    // size it had before the first read.
     QStringList paths;
     using namespace ImageFixtures;
     const QList<QPair<QString, QByteArray>> files = {
@@ -248,45 +269,14 @@ void TestDamagedImageFiles::lyingHeadersStayWithinMemory()
         QVERIFY(TestSupport::writeFile(path(name), bytes));
         paths << path(name);
     }
-    // The decoders' plug-ins are loaded before the child starts, so that
-    // their code is not counted as growth.
-    for (const char* format : {"jpeg", "png", "bmp", "tiff", "webp"})
-        (void)ImageFixtures::encode(QImage(4, 4, QImage::Format_RGB32), format);
-    QVERIFY(TestSupport::writeFile(path("warm.dng"), DngFixture::make()));
-    QVERIFY(!IQImageIO::readImage(path("warm.dng")).isNull());
-
-    int channel[2];
-    QCOMPARE(pipe(channel), 0);
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        close(channel[0]);
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        long report[3] = {usage.ru_maxrss, 0, 0};
-        for (const QString& file : std::as_const(paths)) {
-            QString error;
-            if (IQImageIO::readImage(file, &error).isNull() && !error.isEmpty())
-                ++report[2];
-        }
-        getrusage(RUSAGE_SELF, &usage);
-        report[1] = usage.ru_maxrss;
-        const bool written = write(channel[1], report, sizeof report) == ssize_t(sizeof report);
-        _exit(written ? 0 : 1);
-    }
-    close(channel[1]);
-    long report[3] = {0, 0, 0};
-    const ssize_t got = read(channel[0], report, sizeof report);
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    QCOMPARE(got, ssize_t(sizeof report));
-
-    QCOMPARE(report[2], long(paths.size())); // every file refused, with a message
-    const long growthKB = report[1] - report[0];
-    qInfo("peak resident size %ld KB before the table, %ld KB after: %ld KB grown", report[0], report[1], growthKB);
-    QVERIFY2(growthKB < 64 * 1024, qPrintable(QString::number(growthKB)));
+    const MemoryProbe::Report report =
+        MemoryProbe::run(QStringLiteral("lying"), QStringList{m_dir->path()} + paths, 120000);
+    QVERIFY2(report.ran, qPrintable(report.problem));
+    QCOMPARE(report.value(QStringLiteral("refused")).toInt(), int(paths.size())); // every file, with a message
+    const qint64 growthKB = report.value(QStringLiteral("grown")).toLongLong();
+    qInfo("peak resident size grew by %lld KB over the table", growthKB);
+    QVERIFY2(!report.value(QStringLiteral("grown")).isEmpty() && growthKB < 64 * 1024,
+             qPrintable(QString::number(growthKB)));
 }
 
 void TestDamagedImageFiles::realImageAtTheEdgeLoads_data()
@@ -508,5 +498,8 @@ void TestDamagedImageFiles::plausibilityBoundsAreThoseOfTheFormats()
     QCOMPARE(IQImageLimits::isPlausible(claimed, fileBytes, IQImageStructure::Kind(kind)), plausible);
 }
 
-QTEST_MAIN(TestDamagedImageFiles)
+int main(int argc, char** argv)
+{
+    return MemoryProbe::testMain<QGuiApplication, TestDamagedImageFiles>(argc, argv, {{"lying", lyingChild}});
+}
 #include "tst_damagedimagefiles.moc"

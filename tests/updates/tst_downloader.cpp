@@ -2,9 +2,10 @@
 
 #include "BoxDriver.h"
 #include "LoopbackServer.h"
-#include "MemoryProbeMain.h"
+#include "support/MemoryProbeMain.h"
 #include "StandInWindows.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -709,6 +710,6 @@ void TestDownloader::openWithoutFileSaysSo()
 
 int main(int argc, char** argv)
 {
-    return MemoryProbe::testMain<TestDownloader>(argc, argv, "download", downloadChild);
+    return MemoryProbe::testMain<QApplication, TestDownloader>(argc, argv, {{"download", downloadChild}});
 }
 #include "tst_downloader.moc"

@@ -5,9 +5,10 @@
 
 #include "BoxDriver.h"
 #include "LoopbackServer.h"
-#include "MemoryProbeMain.h"
+#include "support/MemoryProbeMain.h"
 #include "StandInWindows.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -775,6 +776,6 @@ void TestUpdater::facadeGoesWithItsUpdatersAtOnce()
 
 int main(int argc, char** argv)
 {
-    return MemoryProbe::testMain<TestUpdater>(argc, argv, "feed", feedChild);
+    return MemoryProbe::testMain<QApplication, TestUpdater>(argc, argv, {{"feed", feedChild}});
 }
 #include "tst_updater.moc"

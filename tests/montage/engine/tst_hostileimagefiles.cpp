@@ -6,9 +6,10 @@
 // photo at full and at half size, the platform layer. Each road refuses
 // each file with the same clear message, quickly, and shows nothing.
 //
-// The roads run in a child process, so that its peak memory is the
-// table's own and a road that waits for ever (a FIFO) is caught by the
-// parent's watchdog instead of hanging the test. The child sets a cap
+// The roads run in a child process (this program started again), so that
+// its peak memory is the table's own and a road that waits for ever (a
+// FIFO) or crashes is caught by the parent's watchdog instead of hanging
+// or ending the test. The child sets a cap
 // below the flat pictures' whole size: the roads that would hold them
 // whole refuse them as too large, while the roads that want them small
 // read them a row at a time in little memory (flatPicturesReadInRows, on
@@ -23,18 +24,16 @@
 #include "platform/MacOSIO.h"
 
 #include "../../files/HostileImageFiles.h"
+#include "support/MemoryProbeMain.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -113,77 +112,6 @@ QString expectedMessage(const Row& row, const QString& path)
     return QString();
 }
 
-// Runs `work` in a child process and returns what it wrote, or fails when
-// the child does not end within `seconds` (it is killed then) or dies.
-bool inChild(const std::function<QByteArray()>& work, int seconds, QByteArray* report, QString* failure)
-{
-    int channel[2];
-    if (pipe(channel) != 0) {
-        *failure = QStringLiteral("no pipe");
-        return false;
-    }
-    const pid_t child = fork();
-    if (child < 0) {
-        *failure = QStringLiteral("no child");
-        return false;
-    }
-    if (child == 0) {
-        close(channel[0]);
-        const QByteArray out = work();
-        qsizetype written = 0;
-        while (written < out.size()) {
-            const ssize_t n = write(channel[1], out.constData() + written, size_t(out.size() - written));
-            if (n <= 0)
-                _exit(1);
-            written += n;
-        }
-        _exit(0);
-    }
-    close(channel[1]);
-    // Read what comes while watching the clock; a child stuck on a read
-    // never closes its end.
-    QElapsedTimer clock;
-    clock.start();
-    bool ended = false;
-    int status = 0;
-    char buffer[4096];
-    fd_set set;
-    while (!ended) {
-        FD_ZERO(&set);
-        FD_SET(channel[0], &set);
-        timeval wait{0, 100000};
-        if (select(channel[0] + 1, &set, nullptr, nullptr, &wait) > 0) {
-            const ssize_t n = read(channel[0], buffer, sizeof buffer);
-            if (n > 0)
-                report->append(buffer, qsizetype(n));
-        }
-        ended = waitpid(child, &status, WNOHANG) == child;
-        if (!ended && clock.elapsed() > seconds * 1000) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            close(channel[0]);
-            *failure = QStringLiteral("the child did not end within %1 s: a read waits").arg(seconds);
-            return false;
-        }
-    }
-    ssize_t n;
-    while ((n = read(channel[0], buffer, sizeof buffer)) > 0)
-        report->append(buffer, qsizetype(n));
-    close(channel[0]);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        *failure = QStringLiteral("the child failed");
-        return false;
-    }
-    return true;
-}
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // The decoders' plug-ins and libraries loaded before a child starts, so
 // that their code is not counted as the child's growth.
 void warmDecoders(const QDir& dir)
@@ -198,6 +126,72 @@ void warmDecoders(const QDir& dir)
         (void)IQImageIO::readImage(path);
         (void)IQImageIO::readImage(path, [](const QSize&) { return QSize(4, 3); });
     }
+}
+
+// The child of everyRoadRefusesEveryHostileFile. Its arguments: a folder
+// to warm the decoders in, then one "<T|->:<path>" a row of the table, T
+// marking a row that is refused as too large (which the roads that want a
+// picture small read instead). It prints one line a row and road: the
+// row, the road, refused (1) or shown (0), the milliseconds taken, the
+// message; after each row the growth of peak memory so far, at the end
+// the growth in all.
+int roadsChild(const QStringList& arguments)
+{
+    if (arguments.size() < 3)
+        return 2;
+    warmDecoders(QDir(arguments.at(1)));
+    QImageReader::setAllocationLimit(childCapMB);
+    const QList<Road> all = roads();
+    const MemoryProbe::Peak peak;
+    QTextStream out(stdout);
+    for (qsizetype i = 2; i < arguments.size(); ++i) {
+        const bool tooLarge = arguments.at(i).startsWith(QLatin1Char('T'));
+        const QString path = arguments.at(i).mid(2);
+        const qsizetype row = i - 2;
+        for (const Road& road : all) {
+            if (road.small && tooLarge)
+                continue;
+            QString error;
+            QElapsedTimer clock;
+            clock.start();
+            const bool shown = road.read(path, &error);
+            out << row << '\t' << road.name << '\t' << (shown ? "0" : "1") << '\t' << clock.elapsed() << '\t'
+                << error << '\n';
+            out.flush();
+        }
+        out << "peak\t" << row << '\t' << peak.grownKiB() << '\n';
+    }
+    out << "growth\t" << peak.grownKiB() << '\n';
+    return 0;
+}
+
+// The child of flatPicturesReadInRows: arguments the picture and whether
+// every road reads it ("1") or the thumbnail only. Under the program's
+// cap; its peak memory noted after the thumbnail (and tile), then after
+// the quarter-size photo.
+int rowsChild(const QStringList& arguments)
+{
+    if (arguments.size() != 3)
+        return 2;
+    const QString path = arguments.at(1);
+    const bool everyRoad = arguments.at(2) == QLatin1String("1");
+    const MemoryProbe::Peak peak;
+    IQImageFileItem item(path);
+    const QImage thumbnail = item.thumbnail(QSize(160, 120));
+    int means = 3;
+    if (everyRoad) {
+        IQZorivuvBlock tile(path);
+        means = tile.convert(QSize(40, 40)) ? tile.mean[0] + tile.mean[1] + tile.mean[2] : -1;
+    }
+    const qint64 small = peak.grownKiB();
+    QString error;
+    const QImage photo = everyRoad ? IQPanoramaEngine::readPhoto(path, StitchOutputQuarter, &error) : QImage();
+    const qint64 quarter = peak.grownKiB();
+    QTextStream out(stdout);
+    out << thumbnail.width() << ' ' << thumbnail.height() << ' '
+        << (thumbnail.isNull() ? -1 : qGray(thumbnail.pixel(80, 12))) << ' ' << means << ' ' << photo.width() << ' '
+        << photo.height() << ' ' << small << ' ' << quarter << ' ' << item.errorString() << '|' << error << '\n';
+    return 0;
 }
 
 } // namespace
@@ -238,45 +232,26 @@ void TestHostileImageFiles::initTestCase()
 
 void TestHostileImageFiles::everyRoadRefusesEveryHostileFile()
 {
-    // The child reports one line a row and road: refused (1) or shown (0),
-    // the milliseconds taken, the message. Then its growth in peak memory.
+    QStringList arguments{m_dir.path()};
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        arguments << (m_rows.at(i).refusal == Refusal::TooLarge ? QStringLiteral("T:") : QStringLiteral("-:"))
+                         + m_paths.at(i);
+    const MemoryProbe::Report report = MemoryProbe::run(QStringLiteral("roads"), arguments, 300000);
+    QVERIFY2(report.ran, qPrintable(report.problem));
     const QList<Road> all = roads();
-    const auto work = [this, &all] {
-        QImageReader::setAllocationLimit(childCapMB);
-        const long before = peakKilobytes();
-        QByteArray out;
-        for (qsizetype i = 0; i < m_rows.size(); ++i) {
-            for (const Road& road : all) {
-                if (!applies(road, m_rows.at(i)))
-                    continue;
-                QString error;
-                QElapsedTimer clock;
-                clock.start();
-                const bool shown = road.read(m_paths.at(i), &error);
-                out += QByteArray::number(i) + '\t' + road.name + '\t' + (shown ? "0" : "1") + '\t'
-                       + QByteArray::number(clock.elapsed()) + '\t' + error.toUtf8() + '\n';
-            }
-            out += "peak\t" + QByteArray::number(i) + '\t' + QByteArray::number(peakKilobytes() - before) + '\n';
-        }
-        out += "growth\t" + QByteArray::number(peakKilobytes() - before) + '\n';
-        return out;
-    };
-    QByteArray report;
-    QString failure;
-    QVERIFY2(inChild(work, 300, &report, &failure), qPrintable(failure));
 
     int lines = 0;
     qint64 slowest = 0;
     long peakSoFar = 0;
-    for (const QByteArray& line : report.split('\n')) {
-        const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() == 2 && fields.at(0) == "growth") {
+    for (const QString& line : report.lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() == 2 && fields.at(0) == QLatin1String("growth")) {
             const long growthKB = fields.at(1).toLong();
             qInfo("the table grew the child's peak memory by %ld KB; slowest read %lld ms", growthKB, slowest);
             QVERIFY2(growthKB < 300 * 1024, qPrintable(QString::number(growthKB)));
             continue;
         }
-        if (fields.size() == 3 && fields.at(0) == "peak") {
+        if (fields.size() == 3 && fields.at(0) == QLatin1String("peak")) {
             const long grown = fields.at(2).toLong();
             if (grown > peakSoFar) {
                 qInfo("%s raised the child's peak by %ld KB", qPrintable(m_rows.at(fields.at(1).toInt()).tag),
@@ -290,9 +265,9 @@ void TestHostileImageFiles::everyRoadRefusesEveryHostileFile()
         ++lines;
         const int index = fields.at(0).toInt();
         const Row& row = m_rows.at(index);
-        const QString where = row.tag + QStringLiteral(" on the ") + QString::fromUtf8(fields.at(1));
-        QVERIFY2(fields.at(2) == "1", qPrintable(where + QStringLiteral(": shown")));
-        const QString message = QString::fromUtf8(fields.at(4));
+        const QString where = row.tag + QStringLiteral(" on the ") + fields.at(1);
+        QVERIFY2(fields.at(2) == QLatin1String("1"), qPrintable(where + QStringLiteral(": shown")));
+        const QString message = fields.at(4);
         QVERIFY2(message == expectedMessage(row, m_paths.at(index)), qPrintable(where + QStringLiteral(": ") + message));
         const qint64 ms = fields.at(3).toLongLong();
         slowest = qMax(slowest, ms);
@@ -363,35 +338,12 @@ void TestHostileImageFiles::flatPicturesReadInRows()
     const QString path = m_dir.filePath(name);
     QVERIFY(TestSupport::writeFile(path, bytes));
 
-    // Under the program's cap, in a child whose peak memory is noted after
-    // the thumbnail (and tile), then after the quarter-size photo.
-    const auto work = [&path, everyRoad] {
-        const long before = peakKilobytes();
-        IQImageFileItem item(path);
-        const QImage thumbnail = item.thumbnail(QSize(160, 120));
-        int means = 3;
-        if (everyRoad) {
-            IQZorivuvBlock tile(path);
-            means = tile.convert(QSize(40, 40)) ? tile.mean[0] + tile.mean[1] + tile.mean[2] : -1;
-        }
-        const long small = peakKilobytes() - before;
-        QString error;
-        const QImage photo = everyRoad ? IQPanoramaEngine::readPhoto(path, StitchOutputQuarter, &error) : QImage();
-        const long quarter = peakKilobytes() - before;
-        QByteArray out;
-        out += QByteArray::number(thumbnail.width()) + ' ' + QByteArray::number(thumbnail.height()) + ' ';
-        out += QByteArray::number(thumbnail.isNull() ? -1 : qGray(thumbnail.pixel(80, 12))) + ' ';
-        out += QByteArray::number(means) + ' ';
-        out += QByteArray::number(photo.width()) + ' ' + QByteArray::number(photo.height()) + ' ';
-        out += QByteArray::number(small) + ' ' + QByteArray::number(quarter) + ' ';
-        out += (item.errorString() + QLatin1Char('|') + error).toUtf8();
-        return out;
-    };
-    QByteArray report;
-    QString failure;
-    QVERIFY2(inChild(work, 300, &report, &failure), qPrintable(failure));
-    const QList<QByteArray> fields = report.split(' ');
-    QVERIFY2(fields.size() >= 8, report.constData());
+    const MemoryProbe::Report report = MemoryProbe::run(
+        QStringLiteral("rows"), {path, everyRoad ? QStringLiteral("1") : QStringLiteral("0")}, 300000);
+    QVERIFY2(report.ran, qPrintable(report.problem));
+    QCOMPARE(report.lines.size(), 1);
+    const QStringList fields = report.lines.at(0).split(QLatin1Char(' '));
+    QVERIFY2(fields.size() >= 8, qPrintable(report.lines.at(0)));
     // 20000 x 3000 fits 160 x 120 as 160 x 24; black all over (a tile's
     // means are stored at least 1 each); a quarter is 5000 x 750.
     QCOMPARE(fields.at(0).toInt(), 160);
@@ -435,5 +387,9 @@ void TestHostileImageFiles::noOtherDecoderInTheProgram()
     QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(QLatin1String(", "))));
 }
 
-QTEST_MAIN(TestHostileImageFiles)
+int main(int argc, char** argv)
+{
+    return MemoryProbe::testMain<QGuiApplication, TestHostileImageFiles>(
+        argc, argv, {{"roads", roadsChild}, {"rows", rowsChild}});
+}
 #include "tst_hostileimagefiles.moc"

@@ -5,12 +5,15 @@
 
 #include <functional>
 
-// Peak memory of one transfer, measured in a process of its own, where no
-// test before it has left memory behind. The test program starts itself
-// again with the variable below set to a scenario name; the child runs that
-// scenario and reports on its standard output, one "key value" line each.
-// The parent keeps its event loop running meanwhile, so a loopback server of
-// the parent answers the child.
+// Work watched from outside: the peak memory of one transfer or one table
+// of reads, measured in a process of its own where no test before it has
+// left memory behind, and a read that may wait for ever or crash, caught
+// without taking the test with it. The test program starts itself again
+// (a fresh process: a fork of one with threads could wait for ever on a
+// lock or a pool whose threads stayed behind) with the variable below set
+// to a scenario name; the child runs that scenario and reports on its
+// standard output, one line each. The parent keeps its event loop running
+// meanwhile, so a loopback server of the parent answers the child.
 namespace MemoryProbe {
 
 // The scenario this process runs as a child; empty in the test itself.
