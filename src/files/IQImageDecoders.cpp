@@ -7,9 +7,9 @@
 namespace {
 
 bool acceptClaim(const IQImageDecoders::Job& job, QSize claimed, QImage::Format format,
-                 QImageIOHandler::Transformations transformation, QString* error)
+                 QImageIOHandler::Transformations transformation, qint64 leastBytes, QString* error)
 {
-    if (!IQImageLimits::isPlausible(claimed, job.bytes, job.kind)) {
+    if (!IQImageLimits::isPlausible(claimed, job.bytes, job.kind, leastBytes)) {
         *error = IQImageLimits::implausibleMessage(claimed, job.bytes);
         return false;
     }
@@ -51,19 +51,22 @@ QImageIOHandler::Transformations IQImageDecoders::fromOrientation(int orientatio
     }
 }
 
-QImage IQImageDecoders::transformed(const QImage& image, QImageIOHandler::Transformations transformation)
+QImage IQImageDecoders::transformed(QImage image, QImageIOHandler::Transformations transformation)
 {
     if (image.isNull() || transformation == QImageIOHandler::TransformationNone)
         return image;
     // Mirror and flip first, then a quarter turn clockwise; a three-quarter
-    // turn is one turn the other way.
+    // turn is one turn the other way. Mirrored as an rvalue, the picture is
+    // turned over in its own memory: no copy of a large photograph.
     if (transformation == QImageIOHandler::TransformationRotate270)
         return image.transformed(QTransform().rotate(270));
-    QImage out = image.mirrored(transformation & QImageIOHandler::TransformationMirror,
-                                transformation & QImageIOHandler::TransformationFlip);
+    const bool horizontal = transformation & QImageIOHandler::TransformationMirror;
+    const bool vertical = transformation & QImageIOHandler::TransformationFlip;
+    if (horizontal || vertical)
+        image = std::move(image).mirrored(horizontal, vertical);
     if (transformation & QImageIOHandler::TransformationRotate90)
-        out = out.transformed(QTransform().rotate(90));
-    return out;
+        image = image.transformed(QTransform().rotate(90));
+    return image;
 }
 
 QSize IQImageDecoders::storedTarget(const Job& job, QSize stored, QImageIOHandler::Transformations transformation)
@@ -79,12 +82,14 @@ QSize IQImageDecoders::storedTarget(const Job& job, QSize stored, QImageIOHandle
 }
 
 bool IQImageDecoders::judgeHeader(const Job& job, QSize stored, QImage::Format format,
-                                  QImageIOHandler::Transformations transformation, Result* result)
+                                  QImageIOHandler::Transformations transformation, Result* result,
+                                  qint64 leastBytes)
 {
-    if (!acceptClaim(job, stored, format, transformation, &result->error)) {
+    if (!acceptClaim(job, stored, format, transformation, leastBytes, &result->error)) {
         result->status = Result::Failed;
         return false;
     }
+    result->judged = true;
     result->size = transformation & QImageIOHandler::TransformationRotate90 ? stored.transposed() : stored;
     if (!job.headerOnly)
         return true;
@@ -92,7 +97,7 @@ bool IQImageDecoders::judgeHeader(const Job& job, QSize stored, QImage::Format f
     return false;
 }
 
-QImage IQImageDecoders::scaledTo(const QImage& image, QSize target)
+QImage IQImageDecoders::scaledTo(QImage image, QSize target)
 {
     if (image.isNull() || !target.isValid() || image.size() == target)
         return image;

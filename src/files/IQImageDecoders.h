@@ -16,6 +16,8 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 class QIODevice;
 
 namespace IQImageDecoders {
@@ -31,6 +33,9 @@ struct Job
     bool headerOnly = false;
     // Bytes a buffer of the picture at its full size may take in this read.
     qint64 wholeLimit = 0;
+    // For a JPEG, what a walk over its markers found (null when the bytes
+    // could not be walked).
+    const IQImageStructure::JpegScans* jpeg = nullptr;
 };
 
 struct Result
@@ -44,11 +49,20 @@ struct Result
     QImage image;
     QSize size; // the upright size the header states
     QString error;
+    // The header's claim was judged by the decoder (judgeHeader), with what
+    // it knows of the file's coding: a decoder that declines after that
+    // leaves no judging to Qt's readers.
+    bool judged = false;
 };
 
 Result readJpeg(const Job& job);
 // Reads rows of a PNG that is not interlaced.
 Result readPngRows(const Job& job);
+// The PNG of `data` (the whole file, also open as `source`) without the
+// chunks no road uses (text, EXIF and the like), as a device for Qt's
+// reader, which would otherwise inflate them all; null when the file has
+// none. Reads `source` while it lives.
+std::unique_ptr<QIODevice> pngWithoutUnusedChunks(QIODevice* source, const uchar* data, qint64 size);
 // Reads rows of a TIFF stored in strips of interleaved samples.
 Result readTiffRows(const Job& job);
 
@@ -56,8 +70,9 @@ Result readTiffRows(const Job& job);
 
 // The turn an EXIF or TIFF orientation value (1 to 8) stands for.
 QImageIOHandler::Transformations fromOrientation(int orientation);
-// `image` turned by `transformation`, as Qt's readers apply it.
-QImage transformed(const QImage& image, QImageIOHandler::Transformations transformation);
+// `image` turned by `transformation`, as Qt's readers apply it; mirrors
+// and flips in place.
+QImage transformed(QImage image, QImageIOHandler::Transformations transformation);
 // The size the job wants of a picture stored at `stored` and turned by
 // `transformation`, in the stored orientation; invalid for the whole
 // picture. Each side at least 1.
@@ -68,11 +83,13 @@ QSize storedTarget(const Job& job, QSize stored, QImageIOHandler::Transformation
 // picture in `format`, or the reduced one at four bytes a pixel;
 // `transformation` turns the claim upright for the job's size rule), the
 // upright size noted, and for a header-only job the answer. True when the
-// decoder goes on to the pixels; otherwise `result` is the answer.
+// decoder goes on to the pixels; otherwise `result` is the answer. A
+// `leastBytes` of zero or more is the fewest bytes the file's coding needs
+// for the claim (IQImageLimits::isPlausible).
 bool judgeHeader(const Job& job, QSize stored, QImage::Format format,
-                 QImageIOHandler::Transformations transformation, Result* result);
+                 QImageIOHandler::Transformations transformation, Result* result, qint64 leastBytes = -1);
 // `image` brought to `target` (when valid and different), smoothly.
-QImage scaledTo(const QImage& image, QSize target);
+QImage scaledTo(QImage image, QSize target);
 
 Result failed(const QString& error);
 

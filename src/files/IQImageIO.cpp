@@ -14,6 +14,7 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <limits>
 #include <memory>
 
 #include <cerrno>
@@ -164,28 +165,35 @@ QString readFailure(QImageReader& reader, const Input& input)
     return reader.errorString();
 }
 
+// `look(data, size)` over the whole of the input's bytes. A file is mapped
+// where possible: the structural walks touch each byte once, and a large
+// file costs no copy.
+template <typename Look>
+auto overBytes(const Input& input, Look look)
+{
+    if (!input.file)
+        return look(reinterpret_cast<const uchar*>(input.memory.constData()), qint64(input.memory.size()));
+    if (uchar* data = input.bytes > 0 ? input.file->map(0, input.bytes) : nullptr) {
+        auto seen = look(static_cast<const uchar*>(data), input.bytes);
+        input.file->unmap(data);
+        return seen;
+    }
+    const qint64 at = input.file->pos();
+    input.file->seek(0);
+    const QByteArray all = input.file->readAll();
+    input.file->seek(at);
+    return look(reinterpret_cast<const uchar*>(all.constData()), qint64(all.size()));
+}
+
 // False when the bytes stop before the end their structure announces (the
 // formats whose Qt decoders fill what never arrived).
 bool isComplete(const Input& input)
 {
     if (!IQImageStructure::hasCompletenessCheck(input.kind))
         return true;
-    if (!input.file) {
-        return IQImageStructure::isComplete(input.kind, reinterpret_cast<const uchar*>(input.memory.constData()),
-                                            input.memory.size());
-    }
-    // Mapped where possible: the walk touches each byte once, and a large
-    // file costs no copy.
-    if (uchar* data = input.bytes > 0 ? input.file->map(0, input.bytes) : nullptr) {
-        const bool complete = IQImageStructure::isComplete(input.kind, data, input.bytes);
-        input.file->unmap(data);
-        return complete;
-    }
-    const qint64 at = input.file->pos();
-    input.file->seek(0);
-    const QByteArray all = input.file->readAll();
-    input.file->seek(at);
-    return IQImageStructure::isComplete(input.kind, reinterpret_cast<const uchar*>(all.constData()), all.size());
+    return overBytes(input, [&input](const uchar* data, qint64 size) {
+        return IQImageStructure::isComplete(input.kind, data, size);
+    });
 }
 
 // `image` (upright) brought down to `target` by averaging areas, in bands
@@ -226,15 +234,26 @@ QImage reduced(const QImage& image, QSize target)
     return IQImageDecoders::scaledTo(out, target);
 }
 
-Decoded readWithQt(Input& input, const IQImageDecoders::Job& job)
+// `judged`: a decoder of ours has judged the header already, knowing the
+// file's coding better than the format's bound does.
+Decoded readWithQt(Input& input, const IQImageDecoders::Job& job, bool judged)
 {
     using Kind = IQImageStructure::Kind;
     input.device->seek(0);
-    QImageReader reader(input.device.get(), input.format);
+    std::unique_ptr<QIODevice> kept;
+    if (input.kind == Kind::Png)
+        kept = overBytes(input, [&input](const uchar* data, qint64 size) {
+            return IQImageDecoders::pngWithoutUnusedChunks(input.device.get(), data, size);
+        });
+    QImageReader reader(kept ? kept.get() : input.device.get(), input.format);
     reader.setAutoTransform(true);
-    const QSize stored = reader.size();
+    QSize stored = reader.size();
+    // A BMP stored top-down states a negative height, and Qt's reader
+    // passes it on as the size although it decodes the picture upright.
+    if (input.kind == Kind::Bmp && stored.height() < 0 && stored.height() != std::numeric_limits<int>::min())
+        stored.setHeight(-stored.height());
     const QSize claimed = IQImageStructure::claimedSize(input.kind, input.head, stored);
-    if (!IQImageLimits::isPlausible(claimed, input.bytes, input.kind))
+    if (!judged && !IQImageLimits::isPlausible(claimed, input.bytes, input.kind))
         return IQImageDecoders::failed(IQImageLimits::implausibleMessage(claimed, input.bytes));
 
     const auto turn = reader.transformation();
@@ -300,8 +319,11 @@ Decoded read(Input& input, const IQImageIO::SizeRule* rule, bool headerOnly)
     Decoded decoded;
     decoded.status = Decoded::Declined;
     switch (input.kind) {
-    case Kind::Jpeg:
+    case Kind::Jpeg: {
+        const IQImageStructure::JpegScans scans = overBytes(input, IQImageStructure::jpegScans);
+        job.jpeg = &scans;
         return IQImageDecoders::readJpeg(job);
+    }
     case Kind::Png:
         decoded = IQImageDecoders::readPngRows(job);
         break;
@@ -313,7 +335,7 @@ Decoded read(Input& input, const IQImageIO::SizeRule* rule, bool headerOnly)
     }
     if (decoded.status != Decoded::Declined)
         return decoded;
-    return readWithQt(input, job);
+    return readWithQt(input, job, decoded.judged);
 }
 
 QImage finish(const Decoded& decoded, QString* error)

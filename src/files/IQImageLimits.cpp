@@ -81,6 +81,15 @@ bool IQImageLimits::isPlausible(const QSize& claimed, qint64 fileBytes, IQImageS
     return pixels <= qMax<qint64>(fileBytes, 0) * perByte;
 }
 
+bool IQImageLimits::isPlausible(const QSize& claimed, qint64 fileBytes, IQImageStructure::Kind kind, qint64 leastBytes)
+{
+    if (leastBytes < 0)
+        return isPlausible(claimed, fileBytes, kind);
+    if (!claimed.isValid() || claimed.isEmpty())
+        return true;
+    return leastBytes <= fileBytes;
+}
+
 bool IQImageLimits::isPlausibleSamples(quint64 sampleBytes, qint64 fileBytes)
 {
     if (sampleBytes <= quint64(plausibleAnywayPixels) * 4)

@@ -95,6 +95,32 @@ public:
     // to check, and the decoder refuses it.
     static bool isPlausible(const QSize& claimed, qint64 fileBytes, IQImageStructure::Kind kind);
 
+    // The same judgement where the decoder knows better than the format's
+    // bound: `leastBytes` is the fewest bytes the file's own coding can
+    // spend on the claimed picture (a Huffman-coded JPEG's scans, a fax
+    // coded TIFF's rows), and the file must hold them. A negative
+    // `leastBytes` leaves the judgement to isPlausible(). No floor here:
+    // what the coding cannot hold is refused at any size.
+    static bool isPlausible(const QSize& claimed, qint64 fileBytes, IQImageStructure::Kind kind, qint64 leastBytes);
+
+    // The fewest bytes fax coding (CCITT Group 3 and 4, as TIFF stores
+    // scans) spends on `rows` rows: Group 4 codes a row that repeats the
+    // one above it, a blank one included, in one bit, whatever its width.
+    // A blank A4 page at 600 dpi (4961 x 7016) takes about 1 KB; the
+    // pixels-a-byte bound of other codings would refuse it.
+    static qint64 faxLeastBytes(qint64 rows) { return (rows + 7) / 8; }
+
+    // Progressive JPEG files with more scans than this are refused before
+    // anything is decoded. Each scan is a pass over the coefficients of the
+    // components it codes, so a few hundred bytes a scan of refinement
+    // data that do nothing can keep a decoder busy for minutes. Encoders
+    // write 6 to 10 scans by default (libjpeg's standard script), and
+    // optimising ones a few dozen at most; a script of one scan per
+    // coefficient band, component and bit would still stay well below. 256
+    // keeps four times the finest real script while bounding the work of
+    // the worst file to a few seconds.
+    static constexpr int jpegScanLimit = 256;
+
     // A TIFF's pixels may hold many samples, each of up to 64 bits, so its
     // claim is also weighed in decoded bytes: whatever the pixel depth, one
     // byte of file decodes to at most 4096 bytes of samples (an LZW code of

@@ -144,7 +144,137 @@ bool bmpComplete(const uchar* data, qint64 size)
     }
 }
 
+quint32 bigEndian16(const uchar* p)
+{
+    return (quint32(p[0]) << 8) | p[1];
+}
+
+struct JpegComponent
+{
+    int id = 0;
+    int h = 1;
+    int v = 1;
+};
+
+// The blocks of one component over the frame, as a scan of that component
+// alone codes them (a scan of several codes at least as many).
+qint64 componentBlocks(const QSize& frame, const JpegComponent& c, int hMax, int vMax)
+{
+    const qint64 width = (qint64(frame.width()) * c.h + hMax - 1) / hMax;
+    const qint64 height = (qint64(frame.height()) * c.v + vMax - 1) / vMax;
+    return ((width + 7) / 8) * ((height + 7) / 8);
+}
+
+// Past the entropy-coded data that start at `pos`: the position of the
+// next marker's 0xFF (a stuffed zero and the restart markers belong to the
+// data), or `size`.
+qint64 skipEntropyData(const uchar* data, qint64 size, qint64 pos)
+{
+    while (pos < size) {
+        const void* found = std::memchr(data + pos, 0xFF, size_t(size - pos));
+        if (!found)
+            return size;
+        pos = static_cast<const uchar*>(found) - data;
+        qint64 next = pos + 1;
+        while (next < size && data[next] == 0xFF) // fill bytes
+            ++next;
+        if (next >= size)
+            return size;
+        const uchar code = data[next];
+        if (code != 0x00 && !(code >= 0xD0 && code <= 0xD7))
+            return next - 1;
+        pos = next + 1;
+    }
+    return size;
+}
+
 } // namespace
+
+IQImageStructure::JpegScans IQImageStructure::jpegScans(const uchar* data, qint64 size)
+{
+    JpegScans out;
+    if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return out;
+    JpegComponent components[10]; // the most a frame may have for libjpeg
+    int componentCount = 0;
+    int hMax = 1;
+    int vMax = 1;
+    bool haveFrame = false;
+    qint64 leastBits = 0;
+    qint64 pos = 2;
+    while (pos + 1 < size) {
+        if (data[pos] != 0xFF) {
+            // Stray bytes between segments: the decoder skips to the next
+            // marker, and so does the walk.
+            const void* found = std::memchr(data + pos, 0xFF, size_t(size - pos));
+            if (!found)
+                break;
+            pos = static_cast<const uchar*>(found) - data;
+            continue;
+        }
+        const uchar code = data[pos + 1];
+        if (code == 0xFF) { // fill byte
+            ++pos;
+            continue;
+        }
+        pos += 2;
+        if (code == 0xD9)
+            break;
+        if (code == 0x01 || code == 0x00 || (code >= 0xD0 && code <= 0xD7))
+            continue; // no length of its own
+        if (pos + 2 > size)
+            break;
+        const qint64 length = bigEndian16(data + pos);
+        if (length < 2 || pos + length > size)
+            break;
+        const uchar* segment = data + pos + 2;
+        const qint64 segmentBytes = length - 2;
+        const bool frameMarker = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+        if (frameMarker && !haveFrame) {
+            if (segmentBytes < 6)
+                break;
+            componentCount = segment[5];
+            if (componentCount < 1 || componentCount > 10 || segmentBytes < 6 + 3 * componentCount)
+                break;
+            out.frame = QSize(int(bigEndian16(segment + 3)), int(bigEndian16(segment + 1)));
+            out.arithmetic = code >= 0xC9;
+            out.progressive = code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
+            for (int i = 0; i < componentCount; ++i) {
+                const uchar* c = segment + 6 + 3 * i;
+                components[i] = {c[0], qMax(1, c[1] >> 4), qMax(1, c[1] & 15)};
+                hMax = qMax(hMax, components[i].h);
+                vMax = qMax(vMax, components[i].v);
+            }
+            haveFrame = true;
+        } else if (code == 0xDA) {
+            ++out.scans;
+            if (segmentBytes < 1)
+                break;
+            const int inScan = segment[0];
+            if (inScan < 1 || inScan > 4 || segmentBytes < 1 + 2 * inScan + 3)
+                break;
+            const int spectralStart = segment[1 + 2 * inScan];
+            const bool countsBlocks = !out.arithmetic && (!out.progressive || spectralStart == 0);
+            if (haveFrame && countsBlocks && !out.frame.isEmpty()) {
+                for (int i = 0; i < inScan; ++i) {
+                    const int id = segment[1 + 2 * i];
+                    for (int c = 0; c < componentCount; ++c) {
+                        if (components[c].id == id) {
+                            leastBits += componentBlocks(out.frame, components[c], hMax, vMax);
+                            break;
+                        }
+                    }
+                }
+            }
+            pos = skipEntropyData(data, size, pos + length);
+            continue;
+        }
+        pos += length;
+    }
+    out.readable = haveFrame && out.scans > 0;
+    out.leastBytes = leastBits / 8;
+    return out;
+}
 
 IQImageStructure::Kind IQImageStructure::kind(const QByteArray& head, const QString& path)
 {

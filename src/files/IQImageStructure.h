@@ -43,6 +43,26 @@ public:
     // True for the formats isComplete() walks.
     static bool hasCompletenessCheck(Kind kind);
 
+    // What a JPEG's markers say of the work its decode takes, found by a
+    // walk over its segments (the entropy-coded data skipped, not decoded).
+    struct JpegScans
+    {
+        bool readable = false; // a frame header and at least one scan were found
+        QSize frame;           // as the frame header states it
+        bool arithmetic = false;
+        bool progressive = false;
+        int scans = 0;         // start-of-scan segments up to the end marker
+        // The fewest bytes of entropy-coded data the scans found can take
+        // for the frame's blocks: a Huffman code is at least one bit, so a
+        // block costs at least one bit in every sequential scan (its DC
+        // difference) and in every progressive DC scan; AC scans of a
+        // progressive file can skip runs of blocks nearly free, and an
+        // arithmetic coder spends next to nothing on a flat block, so both
+        // count nothing.
+        qint64 leastBytes = 0;
+    };
+    static JpegScans jpegScans(const uchar* data, qint64 size);
+
     // False when `data` (the whole file) stops before the end its
     // structure announces: a GIF whose first frame's data runs out, a BMP
     // whose rows or run-length codes run out. True for every other format,

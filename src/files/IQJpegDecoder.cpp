@@ -4,6 +4,7 @@
 // the header marks the file damaged. The pixels are the same as the
 // plug-in's: the same library, its default decoding, the same choice of
 // reduction by 1/2, 1/4 or 1/8 while decoding.
+#include "files/IQExif.h"
 #include "files/IQImageDecoders.h"
 #include "files/IQImageLimits.h"
 
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int kChunk = 64 * 1024;
-const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 
 // Everything a decode changes lives here, never in a local of a function
 // that calls setjmp, so a longjmp leaves nothing in doubt.
@@ -31,6 +31,7 @@ struct Reader
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     jpeg_source_mgr source{};
+    jpeg_progress_mgr progress{};
     std::jmp_buf jump{};
     QIODevice* device = nullptr;
     bool created = false;
@@ -54,11 +55,10 @@ boolean fillInput(j_decompress_ptr info)
     Reader* r = readerOf(reinterpret_cast<j_common_ptr>(info));
     const qint64 got = r->ranOut ? 0 : r->device->read(reinterpret_cast<char*>(r->buffer), kChunk);
     if (got <= 0) {
-        // A fake end-of-image marker lets the decoder stop; the file is
-        // known to be cut short.
+        // The file is cut short, or its header claims more than its data
+        // hold: stop at once rather than decode the rest from nothing.
         r->ranOut = true;
-        r->source.next_input_byte = kEndOfImage;
-        r->source.bytes_in_buffer = sizeof kEndOfImage;
+        std::longjmp(r->jump, 1);
     } else {
         r->source.next_input_byte = r->buffer;
         r->source.bytes_in_buffer = size_t(got);
@@ -91,11 +91,30 @@ void skipInput(j_decompress_ptr info, long count)
 void onMessage(j_common_ptr info, int level)
 {
     Reader* r = readerOf(info);
-    if (level < 0 && r->decoding)
+    // Bytes between a scan's data and the next marker are skipped whole:
+    // cameras and editors leave a few there (padding before the end
+    // marker, between progressive scans) and no pixel depends on them.
+    if (level < 0 && r->decoding && info->err->msg_code != JWRN_EXTRANEOUS_DATA) {
+        // Data missing or undecodable: the verdict is given, and decoding
+        // the rest (from zeros, for a header that claims far more than its
+        // data) would only cost time.
         r->warned = true;
+        std::longjmp(r->jump, 1);
+    }
 }
 
 void silent(j_common_ptr) {}
+
+// Called between passes and every so many rows: a progressive file whose
+// scans pass the limit is stopped there, whatever its markers seemed to say.
+void onProgress(j_common_ptr info)
+{
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > IQImageLimits::jpegScanLimit) {
+        readerOf(info)->failure = JERR_NOT_COMPILED; // any code that is not about memory
+        std::longjmp(readerOf(info)->jump, 1);
+    }
+}
 
 // The protected steps: each returns false after an error of the library.
 bool readHeader(Reader& r)
@@ -159,45 +178,14 @@ bool readPixels(Reader& r, QImage* image, JSAMPLE* cmyk)
     return true;
 }
 
-quint32 readNumber(const JOCTET* p, int bytes, bool littleEndian)
-{
-    quint32 value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= quint32(p[i]) << (8 * (littleEndian ? i : bytes - 1 - i));
-    return value;
-}
-
-// The orientation tag of the first EXIF block's first directory; 1 (as
-// stored) when there is none or it cannot be read.
+// The orientation of the first EXIF block; 1 (as stored) when there is
+// none or it cannot be read.
 int exifOrientation(jpeg_saved_marker_ptr marker)
 {
     for (; marker; marker = marker->next) {
-        if (marker->marker != JPEG_APP0 + 1 || marker->data_length < 14
-            || std::memcmp(marker->data, "Exif\0\0", 6) != 0)
-            continue;
-        const JOCTET* tiff = marker->data + 6;
-        const quint32 length = marker->data_length - 6;
-        const bool little = tiff[0] == 'I' && tiff[1] == 'I';
-        if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
-            return 1;
-        if (readNumber(tiff + 2, 2, little) != 42)
-            return 1;
-        const quint32 directory = readNumber(tiff + 4, 4, little);
-        if (directory > length - 2)
-            return 1;
-        const quint32 entries = readNumber(tiff + directory, 2, little);
-        for (quint32 i = 0; i < entries; ++i) {
-            const quint32 entry = directory + 2 + 12 * i;
-            if (entry > length - 12)
-                return 1;
-            if (readNumber(tiff + entry, 2, little) != 0x0112)
-                continue;
-            if (readNumber(tiff + entry + 2, 2, little) != 3) // SHORT
-                return 1;
-            const quint32 value = readNumber(tiff + entry + 8, 2, little);
-            return value >= 1 && value <= 8 ? int(value) : 1;
-        }
-        return 1;
+        if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6
+            && std::memcmp(marker->data, "Exif\0\0", 6) == 0)
+            return IQExif::orientation(marker->data, qint64(marker->data_length));
     }
     return 1;
 }
@@ -238,6 +226,8 @@ IQImageDecoders::Result IQImageDecoders::readJpeg(const Job& job)
     r->source.skip_input_data = skipInput;
     r->source.resync_to_restart = jpeg_resync_to_restart;
     r->source.term_source = termSource;
+    r->progress.progress_monitor = onProgress;
+    r->info.progress = &r->progress;
 
     // Destroys the decoder however this function is left.
     struct Cleanup
@@ -250,6 +240,9 @@ IQImageDecoders::Result IQImageDecoders::readJpeg(const Job& job)
         }
     } cleanup{r.get()};
 
+    // Refused before the decoder sees it: more scans than any writer makes.
+    if (job.jpeg && job.jpeg->scans > IQImageLimits::jpegScanLimit)
+        return failed(IQImageIO::damagedMessage());
     if (!readHeader(*r))
         return failed(IQImageIO::damagedMessage());
     const QSize stored(int(r->info.image_width), int(r->info.image_height));
@@ -258,8 +251,12 @@ IQImageDecoders::Result IQImageDecoders::readJpeg(const Job& job)
     const QImage::Format format = grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
     const QImageIOHandler::Transformations turn = fromOrientation(exifOrientation(r->info.marker_list));
 
+    // A Huffman-coded file whose scans were walked is held to the bytes its
+    // blocks need; an arithmetic-coded one to the format's bound.
+    const IQImageStructure::JpegScans* scans = job.jpeg;
+    const bool walked = scans && scans->readable && !scans->arithmetic && scans->frame == stored;
     Result result;
-    if (!judgeHeader(job, stored, format, turn, &result))
+    if (!judgeHeader(job, stored, format, turn, &result, walked ? scans->leastBytes : -1))
         return result;
 
     const QSize target = storedTarget(job, stored, turn);
@@ -268,9 +265,11 @@ IQImageDecoders::Result IQImageDecoders::readJpeg(const Job& job)
     r->info.scale_denom = unsigned(denominator);
     r->info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     // Files of several scans keep every coefficient until the last scan:
-    // the library refuses them beyond the read's allowance instead of
-    // allocating.
-    r->info.mem->max_memory_to_use = long(qMin<qint64>(job.wholeLimit, LONG_MAX));
+    // the library refuses them beyond the memory cap instead of allocating.
+    // The cap, not the reduced read's smaller allowance: a progressive
+    // photograph cannot be read in part, and its coefficients (two bytes a
+    // sample) are all a reduced read holds at full size.
+    r->info.mem->max_memory_to_use = long(qMin<qint64>(qint64(IQImageLimits::wholeLimitMB(false)) << 20, LONG_MAX));
     if (!calcOutput(*r))
         return failed(IQImageIO::damagedMessage());
     const QSize decoded(int(r->info.output_width), int(r->info.output_height));
@@ -305,7 +304,7 @@ IQImageDecoders::Result IQImageDecoders::readJpeg(const Job& job)
     if (!profile.isEmpty())
         image.setColorSpace(QColorSpace::fromIccProfile(profile));
 
-    result.image = transformed(scaledTo(image, target), turn);
+    result.image = transformed(scaledTo(std::move(image), target), turn);
     if (result.image.isNull())
         return failed(memoryMessage(stored, job));
     result.status = Result::Done;

@@ -3,12 +3,22 @@
 // and decodes grey, palette and 16-bit pictures whole first. Here every
 // type is brought to 8-bit BGRA one row at a time and reduced as it comes.
 // Interlaced files deliver their rows in seven passes and are left to Qt.
+//
+// Ancillary chunks the program never uses (text, suggested palettes, EXIF,
+// histograms ...) are never inflated, here or on Qt's road: a 2 MB file of
+// compressed text chunks can ask for gigabytes. The colour space (iCCP,
+// sRGB, gAMA, cHRM) is read, so a reduced picture carries the same one as
+// the whole picture Qt's reader gives.
 #include "files/IQAreaScaler.h"
 #include "files/IQImageDecoders.h"
 #include "files/IQImageLimits.h"
 
+#include <QColorSpace>
 #include <QIODevice>
+#include <QPointF>
 
+#include <algorithm>
+#include <cstring>
 #include <csetjmp>
 #include <memory>
 #include <vector>
@@ -16,6 +26,23 @@
 #include <png.h>
 
 namespace {
+
+// The chunk types no road of the program reads: text, EXIF, suggested
+// palettes and the like. Critical chunks, transparency, the colour space
+// and what Qt's reader turns into the picture's resolution and offset
+// (pHYs, oFFs) are kept.
+constexpr char unusedChunks[][5] = {"tEXt", "zTXt", "iTXt", "eXIf", "sPLT", "hIST",
+                                    "tIME", "bKGD", "sBIT", "pCAL", "sCAL", "sTER"};
+
+bool isUnused(const uchar* type)
+{
+    return std::any_of(std::begin(unusedChunks), std::end(unusedChunks),
+                       [type](const char* name) { return std::memcmp(type, name, 4) == 0; });
+}
+
+// The largest single ancillary chunk libpng will hold (an ICC profile, once
+// inflated): profiles of real devices stay below a megabyte.
+constexpr png_alloc_size_t chunkLimit = 8 * 1024 * 1024;
 
 struct Reader
 {
@@ -52,6 +79,45 @@ void readData(png_structp png, png_bytep data, size_t length)
 }
 
 void onWarning(png_structp, png_const_charp) {}
+
+void skipUnusedChunks(png_structp png)
+{
+    std::vector<png_byte> names;
+    for (const char* name : unusedChunks)
+        names.insert(names.end(), name, name + 5); // with its terminating zero
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, names.data(), int(std::size(unusedChunks)));
+    png_set_chunk_malloc_max(png, chunkLimit);
+}
+
+// The colour space as Qt's reader takes it from the same chunks: an ICC
+// profile first, then the sRGB intent, then a gamma with the primaries of
+// cHRM or, without them, those of sRGB. libpng drops chunks that
+// contradict each other (a profile beside an sRGB chunk) before this.
+QColorSpace colourSpaceOf(png_structp png, png_infop info)
+{
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 length = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &length) && profile && length > 0) {
+        const QColorSpace space = QColorSpace::fromIccProfile(
+            QByteArray(reinterpret_cast<const char*>(profile), int(qMin<png_uint_32>(length, 0x7FFFFFFF))));
+        if (space.isValid())
+            return space;
+    }
+    int intent = 0;
+    if (png_get_sRGB(png, info, &intent))
+        return QColorSpace(QColorSpace::SRgb);
+    double fileGamma = 0;
+    if (!png_get_gAMA(png, info, &fileGamma) || fileGamma <= 0)
+        return QColorSpace();
+    const float gamma = float(1.0 / fileGamma);
+    double white[2], red[2], green[2], blue[2];
+    if (png_get_cHRM(png, info, &white[0], &white[1], &red[0], &red[1], &green[0], &green[1], &blue[0], &blue[1]))
+        return QColorSpace(QPointF(white[0], white[1]), QPointF(red[0], red[1]), QPointF(green[0], green[1]),
+                           QPointF(blue[0], blue[1]), QColorSpace::TransferFunction::Gamma, gamma);
+    return QColorSpace(QColorSpace::Primaries::SRgb, gamma);
+}
 
 bool readHeader(Reader& r)
 {
@@ -126,7 +192,109 @@ QImage::Format wholeFormat(const Reader& r)
     return r.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
 }
 
+quint32 bigEndian32(const uchar* p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+}
+
+// A PNG as Qt's reader is to see it: the file's bytes without the unused
+// chunks, each read served from the ranges of the file that are kept.
+class KeptChunks : public QIODevice
+{
+public:
+    struct Range
+    {
+        qint64 at;     // where the range starts in what this device shows
+        qint64 source; // and in the file
+        qint64 length;
+    };
+
+    KeptChunks(QIODevice* source, std::vector<Range> ranges)
+        : m_source(source)
+        , m_ranges(std::move(ranges))
+    {
+        m_size = m_ranges.empty() ? 0 : m_ranges.back().at + m_ranges.back().length;
+    }
+
+    qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char* data, qint64 wanted) override
+    {
+        qint64 done = 0;
+        qint64 at = pos();
+        // The first range that ends past `at`.
+        auto range = std::upper_bound(m_ranges.begin(), m_ranges.end(), at,
+                                      [](qint64 value, const Range& r) { return value < r.at + r.length; });
+        while (done < wanted && range != m_ranges.end()) {
+            const qint64 offset = at - range->at;
+            const qint64 count = qMin(wanted - done, range->length - offset);
+            if (!m_source->seek(range->source + offset))
+                return done > 0 ? done : -1;
+            const qint64 got = m_source->read(data + done, count);
+            if (got <= 0)
+                return done > 0 ? done : -1;
+            done += got;
+            at += got;
+            if (got < count)
+                break;
+            ++range;
+        }
+        return done;
+    }
+
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice* m_source;
+    std::vector<Range> m_ranges;
+    qint64 m_size = 0;
+};
+
 } // namespace
+
+std::unique_ptr<QIODevice> IQImageDecoders::pngWithoutUnusedChunks(QIODevice* source, const uchar* data, qint64 size)
+{
+    constexpr qint64 signature = 8;
+    if (!source || !data || size < signature)
+        return nullptr;
+    std::vector<KeptChunks::Range> ranges;
+    qint64 kept = 0;
+    const auto keep = [&ranges, &kept](qint64 from, qint64 length) {
+        if (length <= 0)
+            return;
+        if (!ranges.empty() && ranges.back().source + ranges.back().length == from)
+            ranges.back().length += length;
+        else
+            ranges.push_back({kept, from, length});
+        kept += length;
+    };
+    keep(0, signature);
+    qint64 pos = signature;
+    bool skipped = false;
+    // Chunk by chunk, on the lengths the file states: a length past the end
+    // keeps the rest as it is, for libpng to refuse.
+    while (pos <= size - 12) {
+        const qint64 length = bigEndian32(data + pos);
+        if (length > size - pos - 12)
+            break;
+        const qint64 chunk = 12 + length;
+        if (isUnused(data + pos + 4))
+            skipped = true;
+        else
+            keep(pos, chunk);
+        const bool end = std::memcmp(data + pos + 4, "IEND", 4) == 0;
+        pos += chunk;
+        if (end)
+            break;
+    }
+    keep(pos, size - pos);
+    if (!skipped)
+        return nullptr;
+    auto device = std::make_unique<KeptChunks>(source, std::move(ranges));
+    device->open(QIODevice::ReadOnly);
+    return device;
+}
 
 IQImageDecoders::Result IQImageDecoders::readPngRows(const Job& job)
 {
@@ -141,6 +309,7 @@ IQImageDecoders::Result IQImageDecoders::readPngRows(const Job& job)
     png_set_read_fn(r.png, &r, readData);
     // The header's size is judged below, against the file and the cap.
     png_set_user_limits(r.png, 0x7FFFFFFF, 0x7FFFFFFF);
+    skipUnusedChunks(r.png);
 
     if (!readHeader(r))
         return failed(IQImageIO::damagedMessage());
@@ -165,6 +334,7 @@ IQImageDecoders::Result IQImageDecoders::readPngRows(const Job& job)
     if (!readRows(r))
         return failed(IQImageIO::damagedMessage());
     result.image = scaledTo(r.scaler->result(), target);
+    result.image.setColorSpace(colourSpaceOf(r.png, r.info));
     result.status = result.image.isNull() ? Result::Failed : Result::Done;
     if (result.image.isNull())
         result.error = IQImageLimits::tooLargeMessage(stored, int(job.wholeLimit >> 20));

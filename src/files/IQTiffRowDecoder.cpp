@@ -274,19 +274,32 @@ IQImageDecoders::Result IQImageDecoders::readTiffRows(const Job& job)
     const QSize stored{int(width), int(height)};
     const QImageIOHandler::Transformations turn = fromOrientation(orientation);
 
-    // Counted in decoded bytes as well as in pixels: a few hundred bytes
-    // claiming a small picture of hundreds of 16-bit samples a pixel would
-    // otherwise have libtiff allocate gigabytes for one strip.
+    // Fax coding spends as little as a bit on a row; its claim is weighed
+    // in rows. Every other coding is counted in decoded bytes as well as in
+    // pixels: a few hundred bytes claiming a small picture of hundreds of
+    // 16-bit samples a pixel would otherwise have libtiff allocate
+    // gigabytes for one strip.
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    const bool fax = compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTFAX3
+                     || compression == COMPRESSION_CCITTFAX4 || compression == COMPRESSION_CCITTRLEW;
+    uint16_t bits = 1;
+    uint16_t samples = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     const quint64 lineBytes = TIFFScanlineSize64(tiff);
     if (lineBytes == 0 || lineBytes > std::numeric_limits<quint64>::max() / height
-        || !IQImageLimits::isPlausibleSamples(lineBytes * height, job.bytes))
+        || (!fax && !IQImageLimits::isPlausibleSamples(lineBytes * height, job.bytes)))
         return failed(IQImageLimits::implausibleMessage(stored, job.bytes));
+    // Fax codes one bit a pixel; anything else under that name is refused.
+    if (fax && (bits != 1 || samples != 1))
+        return failed(IQImageIO::damagedMessage());
 
     Layout layout;
     QImage::Format wholeFormat = QImage::Format_ARGB32;
     const bool readable = layoutOf(tiff, &layout, &wholeFormat);
     Result result;
-    if (!judgeHeader(job, stored, wholeFormat, turn, &result))
+    if (!judgeHeader(job, stored, wholeFormat, turn, &result, fax ? IQImageLimits::faxLeastBytes(height) : -1))
         return result;
     const QSize target = storedTarget(job, stored, turn);
     if (!readable || !target.isValid()) {

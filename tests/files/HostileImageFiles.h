@@ -169,6 +169,173 @@ inline QByteArray flatTiff16(QSize size)
     return tiff + strip;
 }
 
+// `jpeg` with `count` bytes that belong to no segment inserted before its
+// end marker, as some cameras and editors leave them.
+inline QByteArray strayBytesBeforeEnd(QByteArray jpeg, int count)
+{
+    QByteArray stray;
+    for (int i = 0; i < count; ++i)
+        stray += char(i & 0x7F);
+    jpeg.insert(jpeg.size() - 2, stray);
+    return jpeg;
+}
+
+// The positions of the start-of-scan markers of a JPEG written by Qt
+// (whose other segments hold no such pair of bytes).
+inline QList<qsizetype> scanStarts(const QByteArray& jpeg)
+{
+    QList<qsizetype> starts;
+    for (qsizetype at = jpeg.indexOf(QByteArray("\xFF\xDA", 2)); at >= 0;
+         at = jpeg.indexOf(QByteArray("\xFF\xDA", 2), at + 2))
+        starts << at;
+    return starts;
+}
+
+// A progressive `jpeg` with `count` stray bytes before its third scan.
+inline QByteArray strayBytesBetweenScans(QByteArray jpeg, int count)
+{
+    const QList<qsizetype> starts = scanStarts(jpeg);
+    if (starts.size() < 3)
+        return QByteArray();
+    // Before the tables that may precede the scan, the bytes would sit
+    // between two segments; right before its marker they follow the
+    // previous scan's data, as they do in the files met.
+    QByteArray stray;
+    for (int i = 0; i < count; ++i)
+        stray += char(0x20 + i);
+    jpeg.insert(starts.at(2), stray);
+    return jpeg;
+}
+
+// A progressive `jpeg` whose last scan (a refinement) is repeated until the
+// file holds `scans` scans: little data, each repeat a pass over the
+// coefficients.
+inline QByteArray scanBomb(const QByteArray& jpeg, int scans)
+{
+    const QList<qsizetype> starts = scanStarts(jpeg);
+    if (starts.isEmpty() || scans <= starts.size())
+        return QByteArray();
+    const QByteArray last = jpeg.mid(starts.last(), jpeg.size() - 2 - starts.last());
+    QByteArray bomb = jpeg.left(jpeg.size() - 2);
+    for (qsizetype i = starts.size(); i < scans; ++i)
+        bomb += last;
+    return bomb + QByteArray("\xFF\xD9", 2);
+}
+
+// `jpeg` (baseline, as Qt writes it) with its frame header patched to
+// claim `size`, its scan data left as they are: they run out long before
+// the picture the header claims.
+inline QByteArray frameClaiming(QByteArray jpeg, QSize size)
+{
+    const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    if (frame < 0)
+        return QByteArray();
+    jpeg[frame + 5] = char(size.height() >> 8);
+    jpeg[frame + 6] = char(size.height() & 0xFF);
+    jpeg[frame + 7] = char(size.width() >> 8);
+    jpeg[frame + 8] = char(size.width() & 0xFF);
+    return jpeg;
+}
+
+// A small PNG carrying `chunks` compressed text chunks, each inflating to
+// `inflated` bytes: a few KB of file apiece.
+inline QByteArray textBombPng(int chunks, qint64 inflated)
+{
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    const auto chunk = [&png](const char* type, const QByteArray& data) {
+        ImageFixtures::appendBigEndian(png, quint32(data.size()), 4);
+        const QByteArray body = QByteArray(type, 4) + data;
+        png += body;
+        ImageFixtures::appendBigEndian(png, ImageFixtures::crc32(body), 4);
+    };
+    QByteArray header;
+    ImageFixtures::appendBigEndian(header, 64, 4);
+    ImageFixtures::appendBigEndian(header, 48, 4);
+    header += QByteArray("\x08\x00\x00\x00\x00", 5); // 8-bit grey, not interlaced
+    chunk("IHDR", header);
+    const QByteArray text = QByteArray("Comment\0\0", 9) + zlibZeros(inflated);
+    for (int i = 0; i < chunks; ++i)
+        chunk("zTXt", text);
+    chunk("IDAT", zlibZeros(48 * 65));
+    chunk("IEND", QByteArray());
+    return png;
+}
+
+// A white page of `size` as a duplex scanner writes an empty back page: a
+// one-bit TIFF in one strip of Group 4 fax code, where every row repeats
+// the (white) row above it and costs one bit, the vertical-mode code "1";
+// then the end-of-facsimile-block code, two end-of-line codes.
+inline QByteArray blankFaxPage(QSize size)
+{
+    QByteArray strip;
+    qint64 bits = size.height();
+    strip.fill('\xFF', int(bits / 8));
+    quint32 tail = 0;   // the rows' last ones, then 24 bits of end code
+    int tailBits = 0;
+    for (; bits % 8; --bits, ++tailBits)
+        tail = (tail << 1) | 1u;
+    tail = (tail << 24) | 0x001001u;
+    tailBits += 24;
+    tail <<= (8 - tailBits % 8) % 8; // padded to a whole byte with zeros
+    tailBits += (8 - tailBits % 8) % 8;
+    for (int shift = tailBits - 8; shift >= 0; shift -= 8)
+        strip += char((tail >> shift) & 0xFF);
+
+    QByteArray tiff("II*\0", 4);
+    ImageFixtures::appendLittleEndian(tiff, 8, 4);
+    const int entries = 9;
+    ImageFixtures::appendLittleEndian(tiff, entries, 2);
+    const quint32 dataAt = 8 + 2 + entries * 12 + 4;
+    const auto entry = [&tiff](quint16 tag, quint16 type, quint32 value) {
+        ImageFixtures::appendLittleEndian(tiff, tag, 2);
+        ImageFixtures::appendLittleEndian(tiff, type, 2);
+        ImageFixtures::appendLittleEndian(tiff, 1, 4);
+        ImageFixtures::appendLittleEndian(tiff, value, 4);
+    };
+    entry(256, 4, quint32(size.width()));
+    entry(257, 4, quint32(size.height()));
+    entry(258, 3, 1);  // one bit a sample
+    entry(259, 3, 4);  // CCITT Group 4
+    entry(262, 3, 0);  // white is zero
+    entry(273, 4, dataAt);
+    entry(277, 3, 1);
+    entry(278, 4, quint32(size.height()));
+    entry(279, 4, quint32(strip.size()));
+    ImageFixtures::appendLittleEndian(tiff, 0, 4);
+    return tiff + strip;
+}
+
+// A 24-bit BMP of `image` with its rows stored top-down (a negative
+// height), as several editors write it.
+inline QByteArray topDownBmp(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const int stride = (rgb.width() * 3 + 3) / 4 * 4;
+    QByteArray bmp("BM", 2);
+    ImageFixtures::appendLittleEndian(bmp, quint32(54 + stride * rgb.height()), 4);
+    ImageFixtures::appendLittleEndian(bmp, 0, 4);
+    ImageFixtures::appendLittleEndian(bmp, 54, 4);
+    ImageFixtures::appendLittleEndian(bmp, 40, 4);
+    ImageFixtures::appendLittleEndian(bmp, quint32(rgb.width()), 4);
+    ImageFixtures::appendLittleEndian(bmp, quint32(-rgb.height()), 4);
+    ImageFixtures::appendLittleEndian(bmp, 1, 2);
+    ImageFixtures::appendLittleEndian(bmp, 24, 2);
+    for (int i = 0; i < 6; ++i)
+        ImageFixtures::appendLittleEndian(bmp, 0, 4);
+    for (int y = 0; y < rgb.height(); ++y) {
+        QByteArray row;
+        const uchar* line = rgb.constScanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            row += char(line[3 * x + 2]); // blue, green, red
+            row += char(line[3 * x + 1]);
+            row += char(line[3 * x]);
+        }
+        row += QByteArray(stride - row.size(), '\0');
+        bmp += row;
+    }
+    return bmp;
+}
+
 // What a row of the table is on disk.
 enum class Thing { Bytes, Fifo, Folder, Device };
 
@@ -271,6 +438,19 @@ inline QList<Row> table()
     bytesRow("JPEG garbled late", "garbled-late.jpg", garbled(jpeg, 0.8, 2048, 3), Refusal::Damaged);
     bytesRow("progressive JPEG garbled", "garbled-progressive.jpg", garbled(progressive, 0.4, 4096, 4),
              Refusal::Damaged);
+
+    // Progressive files of thousands of scans over a flat 4096 x 4096
+    // picture, a hundred bytes each, every one a pass over all the
+    // coefficients: refused before the first.
+    QImage flat(4096, 4096, QImage::Format_RGB32);
+    flat.fill(qRgb(120, 130, 140));
+    const QByteArray flatProgressive = progressiveJpeg(flat);
+    bytesRow("JPEG of 2000 scans", "scans-2000.jpg", scanBomb(flatProgressive, 2000), Refusal::Damaged);
+    bytesRow("JPEG of 20000 scans", "scans-20000.jpg", scanBomb(flatProgressive, 20000), Refusal::Damaged);
+    // A frame header claiming 65000 x 65000 over the scan data of 640 x
+    // 480: its blocks need at least a bit each, 12 MB.
+    bytesRow("JPEG frame of 65000 x 65000", "frame.jpg", frameClaiming(jpeg, QSize(65000, 65000)),
+             Refusal::Implausible, QSize(65000, 65000));
 
     // Flat pictures of 300 megapixels in a few hundred KB: refused under a
     // cap below their whole size.

@@ -423,6 +423,17 @@ void TestDamagedImageFiles::intactFilesOfEveryFormatLoad_data()
     DngFixture::Options options;
     options.preview = DngFixture::Preview::None;
     QTest::newRow("DNG") << "a.dng" << DngFixture::make(options) << options.size;
+    // Stray bytes between a scan's data and the next marker lose no pixel.
+    QTest::newRow("JPEG with stray bytes before its end marker")
+        << "d.jpg" << HostileImageFiles::strayBytesBeforeEnd(ImageFixtures::encode(picture, "jpeg", 90), 20)
+        << QSize(800, 600);
+    QTest::newRow("progressive JPEG with stray bytes between scans")
+        << "e.jpg" << HostileImageFiles::strayBytesBetweenScans(HostileImageFiles::progressiveJpeg(picture), 20)
+        << QSize(800, 600);
+    // An empty back page from a duplex scanner: 4961 x 7016 in about 1 KB.
+    QTest::newRow("blank Group 4 page") << "c.tif" << HostileImageFiles::blankFaxPage(QSize(4961, 7016))
+                                        << QSize(4961, 7016);
+    QTest::newRow("top-down BMP") << "c.bmp" << HostileImageFiles::topDownBmp(picture) << QSize(800, 600);
     // Bytes after the end marker (a camera's maker data) are no damage.
     QTest::newRow("JPEG with bytes after its end") << "b.jpg"
                                                    << ImageFixtures::encode(picture, "jpeg", 90) + QByteArray(64, '\x55')
@@ -439,6 +450,9 @@ void TestDamagedImageFiles::intactFilesOfEveryFormatLoad()
     const Outcome outcome = loadWithWorker(path(name));
     QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
     QCOMPARE(outcome.image.size(), size);
+    QString error;
+    QCOMPARE(IQImageIO::readSize(path(name), &error), size);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     IQImageFileItem item(path(name));
     QVERIFY(!item.thumbnail(QSize(40, 40)).isNull());
     QVERIFY2(item.errorString().isEmpty(), qPrintable(item.errorString()));

@@ -1,0 +1,90 @@
+#include "files/IQExif.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr quint16 orientationTag = 0x0112;
+constexpr quint16 shortType = 3;
+constexpr qint64 entryBytes = 12;
+
+// A TIFF structure inside the block, read with bounds: every read says
+// whether it stayed inside.
+class TiffView
+{
+public:
+    TiffView(const uchar* data, qint64 size)
+        : m_data(data)
+        , m_size(size)
+    {
+    }
+
+    bool order()
+    {
+        if (m_size < 8)
+            return false;
+        if (m_data[0] == 'I' && m_data[1] == 'I')
+            m_little = true;
+        else if (m_data[0] == 'M' && m_data[1] == 'M')
+            m_little = false;
+        else
+            return false;
+        quint32 magic = 0;
+        return number(2, 2, &magic) && magic == 42;
+    }
+
+    // `bytes` (2 or 4) at `at`; false past the end. Offsets are unsigned
+    // 32-bit values of the file, so they are weighed as 64-bit sums.
+    bool number(qint64 at, int bytes, quint32* value) const
+    {
+        if (at < 0 || at > m_size - bytes)
+            return false;
+        quint32 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= quint32(m_data[at + i]) << (8 * (m_little ? i : bytes - 1 - i));
+        *value = v;
+        return true;
+    }
+
+    qint64 size() const { return m_size; }
+
+private:
+    const uchar* m_data;
+    qint64 m_size;
+    bool m_little = true;
+};
+
+} // namespace
+
+int IQExif::orientation(const uchar* block, qint64 size)
+{
+    static const char exifHeader[6] = {'E', 'x', 'i', 'f', '\0', '\0'};
+    if (!block || size < qint64(sizeof exifHeader) || std::memcmp(block, exifHeader, sizeof exifHeader) != 0)
+        return 1;
+    TiffView tiff(block + sizeof exifHeader, size - qint64(sizeof exifHeader));
+    quint32 directory = 0;
+    quint32 entries = 0;
+    if (!tiff.order() || !tiff.number(4, 4, &directory) || !tiff.number(directory, 2, &entries))
+        return 1;
+    // The directory's entries must lie inside the block; one that claims
+    // more than the block holds is read no further than its end.
+    const qint64 first = qint64(directory) + 2;
+    const qint64 fitting = (tiff.size() - first) / entryBytes;
+    const qint64 count = qMin<qint64>(entries, qMax<qint64>(fitting, 0));
+    for (qint64 i = 0; i < count; ++i) {
+        const qint64 entry = first + entryBytes * i;
+        quint32 tag = 0;
+        quint32 type = 0;
+        quint32 values = 0;
+        quint32 value = 0;
+        if (!tiff.number(entry, 2, &tag))
+            return 1;
+        if (tag != orientationTag)
+            continue;
+        if (!tiff.number(entry + 2, 2, &type) || type != shortType || !tiff.number(entry + 4, 4, &values)
+            || values < 1 || !tiff.number(entry + 8, 2, &value))
+            return 1;
+        return value >= 1 && value <= 8 ? int(value) : 1;
+    }
+    return 1;
+}
