@@ -155,7 +155,7 @@ QString readFailure(QImageReader& reader, const Input& input)
     if (!rawReason.isEmpty())
         return QCoreApplication::translate("IQImageIO", "The camera RAW file cannot be read (%1).").arg(rawReason);
     const QSize size = reader.size();
-    if (IQImageLimits::exceedsLimit(size, readerFormat(reader)))
+    if (IQImageLimits::exceedsLimit(size, IQImageLimits::weighedByReaders(readerFormat(reader))))
         return IQImageLimits::tooLargeMessage(size);
     // A file that starts as an image of a format we know, with data its
     // decoder could not read: the file is damaged, whatever words the

@@ -34,6 +34,13 @@ bool IQImageLimits::exceedsLimit(const QSize& size, QImage::Format format, int l
     return bytes > double(limitMB) * 1024.0 * 1024.0;
 }
 
+QImage::Format IQImageLimits::weighedByReaders(QImage::Format format)
+{
+    if (format == QImage::Format_Invalid || QImage::toPixelFormat(format).bitsPerPixel() < 32)
+        return QImage::Format_ARGB32;
+    return format;
+}
+
 int IQImageLimits::wholeLimitMB(bool reduced)
 {
     const int cap = QImageReader::allocationLimit();

@@ -82,6 +82,13 @@ public:
     // counts as 4 bytes a pixel.
     static bool exceedsLimit(const QSize& size, QImage::Format format = QImage::Format_Invalid, int limitMB = 0);
 
+    // The format a picture decoded whole by Qt's readers is weighed in
+    // against the cap: they count every pixel at 32 bits at least, whatever
+    // format they then decode to (a one-bit PNG of 40000 x 30000, 150 MB,
+    // is refused under a cap of 4096 MB). Judging a header with it gives
+    // the verdict Qt's reader would give, before it is asked.
+    static QImage::Format weighedByReaders(QImage::Format format);
+
     // The megabytes one read may hold at the picture's full size: the cap,
     // or for a reduced read the smaller of the cap and reducedWholeLimitMB.
     static int wholeLimitMB(bool reduced);

@@ -315,7 +315,8 @@ IQImageDecoders::Result IQImageDecoders::readPngRows(const Job& job)
         return failed(IQImageIO::damagedMessage());
     const QSize stored(int(qMin<png_uint_32>(r.width, 0x7FFFFFFF)), int(qMin<png_uint_32>(r.height, 0x7FFFFFFF)));
     Result result;
-    if (!judgeHeader(job, stored, wholeFormat(r), QImageIOHandler::TransformationNone, &result))
+    if (!judgeHeader(job, stored, IQImageLimits::weighedByReaders(wholeFormat(r)), QImageIOHandler::TransformationNone,
+                     &result))
         return result;
     const QSize target = storedTarget(job, stored, QImageIOHandler::TransformationNone);
     if (r.interlace != PNG_INTERLACE_NONE || !target.isValid()) {

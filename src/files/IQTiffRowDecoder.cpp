@@ -126,7 +126,9 @@ void convertGreyRow(const uchar* line, const Layout& layout, uchar* out, int wid
     }
 }
 
-void convertRow(const uchar* line, const Layout& layout, QRgb* out, int width)
+// Pixels premultiplied by their alpha (for the reducer, and for files that
+// store them so), or, with `premultiply` false, as the file states them.
+void convertRow(const uchar* line, const Layout& layout, QRgb* out, int width, bool premultiply = true)
 {
     for (int x = 0; x < width; ++x) {
         const qint64 first = qint64(x) * layout.samples;
@@ -153,7 +155,7 @@ void convertRow(const uchar* line, const Layout& layout, QRgb* out, int width)
                 r = qMin(r, a);
                 g = qMin(g, a);
                 b = qMin(b, a);
-            } else {
+            } else if (premultiply) {
                 r = r * a / 255;
                 g = g * a / 255;
                 b = b * a / 255;
@@ -299,10 +301,18 @@ IQImageDecoders::Result IQImageDecoders::readTiffRows(const Job& job)
     QImage::Format wholeFormat = QImage::Format_ARGB32;
     const bool readable = layoutOf(tiff, &layout, &wholeFormat);
     Result result;
-    if (!judgeHeader(job, stored, wholeFormat, turn, &result, fax ? IQImageLimits::faxLeastBytes(height) : -1))
+    if (!judgeHeader(job, stored, IQImageLimits::weighedByReaders(wholeFormat), turn, &result,
+                     fax ? IQImageLimits::faxLeastBytes(height) : -1))
         return result;
     const QSize target = storedTarget(job, stored, turn);
-    if (!readable || !target.isValid()) {
+    // Whole pictures are Qt's to read, but for two layouts whose whole read
+    // there would differ from the reduced one here: Qt's reader drops the
+    // alpha of grey with alpha, and shows JPEG-coded strips whose data are
+    // garbled where libtiff reports them damaged. Read whole here, the
+    // opened picture and its thumbnail are one picture with one verdict.
+    const bool wholeHere = readable && !target.isValid()
+                           && ((layout.alpha && layout.colours == 1) || compression == COMPRESSION_JPEG);
+    if (!readable || (!target.isValid() && !wholeHere)) {
         result.status = Result::Declined;
         return result;
     }
@@ -313,16 +323,40 @@ IQImageDecoders::Result IQImageDecoders::readTiffRows(const Job& job)
     if (line == 0 || line + rowCost > quint64(job.wholeLimit))
         return failed(IQImageLimits::tooLargeMessage(stored, int(job.wholeLimit >> 20)));
     std::vector<uchar> scanLine(static_cast<size_t>(line));
-    std::vector<QRgb> pixels(width);
-    using Rows = IQAreaScaler::Rows;
-    const bool grey = isGrey(layout);
-    IQAreaScaler scaler(stored, target.boundedTo(stored), grey ? Rows::Grey : layout.alpha ? Rows::Alpha : Rows::Opaque);
-    if (!scaler.isValid())
-        return failed(IQImageLimits::tooLargeMessage(stored, int(job.wholeLimit >> 20)));
     // Samples a row holds at the declared layout; a shorter scan line than
     // that (a header at odds with itself) is not read past.
     if (quint64(width) * quint64(layout.samples) * quint64(layout.bits) > line * 8)
         return failed(IQImageIO::damagedMessage());
+    const bool grey = isGrey(layout);
+    if (wholeHere) {
+        const QImage::Format format = grey ? QImage::Format_Grayscale8
+                                      : !layout.alpha ? QImage::Format_RGB32
+                                      : layout.premultiplied ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_ARGB32;
+        QImage image(stored, format);
+        if (image.isNull())
+            return failed(IQImageLimits::tooLargeMessage(stored));
+        for (uint32_t y = 0; y < height; ++y) {
+            if (TIFFReadScanline(tiff, scanLine.data(), y, 0) < 0 || reader.failed)
+                return failed(IQImageIO::damagedMessage());
+            if (grey)
+                convertGreyRow(scanLine.data(), layout, image.scanLine(int(y)), int(width));
+            else
+                convertRow(scanLine.data(), layout, reinterpret_cast<QRgb*>(image.scanLine(int(y))), int(width),
+                           false);
+        }
+        result.image = transformed(std::move(image), turn);
+        if (result.image.isNull())
+            return failed(IQImageLimits::tooLargeMessage(stored));
+        result.status = Result::Done;
+        return result;
+    }
+
+    std::vector<QRgb> pixels(width);
+    using Rows = IQAreaScaler::Rows;
+    IQAreaScaler scaler(stored, target.boundedTo(stored), grey ? Rows::Grey : layout.alpha ? Rows::Alpha : Rows::Opaque);
+    if (!scaler.isValid())
+        return failed(IQImageLimits::tooLargeMessage(stored, int(job.wholeLimit >> 20)));
     for (uint32_t y = 0; y < height; ++y) {
         if (TIFFReadScanline(tiff, scanLine.data(), y, 0) < 0 || reader.failed)
             return failed(IQImageIO::damagedMessage());

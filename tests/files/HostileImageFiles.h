@@ -336,6 +336,41 @@ inline QByteArray topDownBmp(const QImage& image)
     return bmp;
 }
 
+// An 8-bit grey TIFF with unassociated alpha, uncompressed: grey rising
+// to the right (x * 255 / (width - 1)), alpha rising downwards.
+inline QByteArray greyAlphaTiff(int width, int height)
+{
+    QByteArray pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            pixels += char(x * 255 / (width - 1));
+            pixels += char(y * 255 / (height - 1));
+        }
+    QByteArray tiff("II*\0", 4);
+    ImageFixtures::appendLittleEndian(tiff, 8, 4);
+    const int entries = 10;
+    ImageFixtures::appendLittleEndian(tiff, entries, 2);
+    const quint32 dataAt = 8 + 2 + entries * 12 + 4;
+    const auto entry = [&tiff](quint16 tag, quint16 type, quint32 count, quint32 value) {
+        ImageFixtures::appendLittleEndian(tiff, tag, 2);
+        ImageFixtures::appendLittleEndian(tiff, type, 2);
+        ImageFixtures::appendLittleEndian(tiff, count, 4);
+        ImageFixtures::appendLittleEndian(tiff, value, 4);
+    };
+    entry(256, 4, 1, quint32(width));
+    entry(257, 4, 1, quint32(height));
+    entry(258, 3, 2, 8 | (8u << 16)); // two SHORTs of 8 bits, held in the field
+    entry(259, 3, 1, 1);              // no compression
+    entry(262, 3, 1, 1);              // black is zero
+    entry(273, 4, 1, dataAt);
+    entry(277, 3, 1, 2);              // grey and alpha
+    entry(278, 4, 1, quint32(height));
+    entry(279, 4, 1, quint32(pixels.size()));
+    entry(338, 3, 1, 2);              // the extra sample: unassociated alpha
+    ImageFixtures::appendLittleEndian(tiff, 0, 4);
+    return tiff + pixels;
+}
+
 // What a row of the table is on disk.
 enum class Thing { Bytes, Fifo, Folder, Device };
 

@@ -16,6 +16,8 @@
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QColorSpace>
+#include <QImageReader>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -102,6 +104,62 @@ QList<int> checkerPixels(int width, int height)
     return pixels;
 }
 
+// A 64 x 48 RGB PNG in two colours with `extra` chunks (each: type, data)
+// before its pixels.
+QByteArray pngWithChunks(const QList<QPair<QByteArray, QByteArray>>& extra)
+{
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    const auto chunk = [&png](const QByteArray& type, const QByteArray& data) {
+        ImageFixtures::appendBigEndian(png, quint32(data.size()), 4);
+        const QByteArray body = type + data;
+        png += body;
+        ImageFixtures::appendBigEndian(png, ImageFixtures::crc32(body), 4);
+    };
+    QByteArray header;
+    ImageFixtures::appendBigEndian(header, 64, 4);
+    ImageFixtures::appendBigEndian(header, 48, 4);
+    header += QByteArray("\x08\x02\x00\x00\x00", 5);
+    chunk("IHDR", header);
+    for (const auto& [type, data] : extra)
+        chunk(type, data);
+    QByteArray rows;
+    for (int y = 0; y < 48; ++y) {
+        rows += '\0';
+        for (int x = 0; x < 64; ++x)
+            rows += x < 32 ? QByteArray("\x20\x80\xE0", 3) : QByteArray("\xF0\x40\x10", 3);
+    }
+    chunk("IDAT", qCompress(rows).mid(4)); // qCompress puts the length before a zlib stream
+    chunk("IEND", QByteArray());
+    return png;
+}
+
+QByteArray bigEndian32(quint32 value)
+{
+    QByteArray bytes;
+    ImageFixtures::appendBigEndian(bytes, value, 4);
+    return bytes;
+}
+
+// The child of unusedChunksAreNotInflated: reads the file named whole and
+// reduced, and tells the pictures' sizes and the growth of peak memory.
+int textChild(const QStringList& arguments)
+{
+    if (arguments.size() != 2)
+        return 2;
+    IQImageLimits::install();
+    (void)ImageFixtures::encode(QImage(4, 4, QImage::Format_RGB32), "png");
+    const MemoryProbe::Peak peak;
+    QString wholeError;
+    QString reducedError;
+    const QImage whole = IQImageIO::readImage(arguments.at(1), &wholeError);
+    const QImage reduced =
+        IQImageIO::readImage(arguments.at(1), [](const QSize&) { return QSize(16, 12); }, &reducedError);
+    QTextStream(stdout) << "grown " << peak.grownKiB() << "\nwhole " << whole.width() << 'x' << whole.height()
+                        << "\nreduced " << reduced.width() << 'x' << reduced.height() << "\nerrors "
+                        << wholeError << '|' << reducedError << '\n';
+    return 0;
+}
+
 // The child of lyingHeadersStayWithinMemory: arguments a folder to warm
 // the decoders in, then the files to read. The decoders' plug-ins are
 // loaded before the peak is reset, so that their code is not counted as
@@ -146,6 +204,11 @@ private slots:
     void intactFilesOfEveryFormatLoad_data();
     void intactFilesOfEveryFormatLoad();
     void forgedBmpRowsDoNotOverflow();
+    void unusedChunksAreNotInflated();
+    void tooLargeIsNotDamaged();
+    void greyWithAlphaKeepsItsAlpha();
+    void reducedPngKeepsTheColourSpace_data();
+    void reducedPngKeepsTheColourSpace();
     void plausibilityBoundsAreThoseOfTheFormats_data();
     void plausibilityBoundsAreThoseOfTheFormats();
 
@@ -476,6 +539,101 @@ void TestDamagedImageFiles::forgedBmpRowsDoNotOverflow()
     QVERIFY(!IQImageStructure::isComplete(IQImageStructure::Kind::Bmp, data, bmp.size() - 1));
 }
 
+void TestDamagedImageFiles::unusedChunksAreNotInflated()
+{
+    // 300 compressed text chunks of 4 MB each in a file of about 1.3 MB: a
+    // valid picture, read on both roads without inflating 1.2 GB of text.
+    QVERIFY(TestSupport::writeFile(path("text.png"), HostileImageFiles::textBombPng(300, 4 << 20)));
+    const MemoryProbe::Report report =
+        MemoryProbe::run(QStringLiteral("text"), {path("text.png")}, 120000);
+    QVERIFY2(report.ran, qPrintable(report.problem));
+    QCOMPARE(report.value(QStringLiteral("whole")), QStringLiteral("64x48"));
+    QCOMPARE(report.value(QStringLiteral("reduced")), QStringLiteral("16x12"));
+    QCOMPARE(report.value(QStringLiteral("errors")), QStringLiteral("|"));
+    const qint64 growthKB = report.value(QStringLiteral("grown")).toLongLong();
+    qInfo("peak resident size grew by %lld KB", growthKB);
+    QVERIFY2(growthKB < 32 * 1024, qPrintable(QString::number(growthKB)));
+}
+
+void TestDamagedImageFiles::tooLargeIsNotDamaged()
+{
+    // A one-bit PNG of 60000 x 60000 (450 KB of flat deflate): Qt's reader
+    // weighs it at 32 bits a pixel, 13.4 GB, past the cap. The user is told
+    // it is too large, not that it is damaged, and its size is known.
+    QVERIFY(TestSupport::writeFile(path("huge.png"), HostileImageFiles::flatPng(QSize(60000, 60000), 0, 1)));
+    QString error;
+    QVERIFY(IQImageIO::readImage(path("huge.png"), &error).isNull());
+    QCOMPARE(error, IQImageLimits::tooLargeMessage(QSize(60000, 60000)));
+    error.clear();
+    QCOMPARE(IQImageIO::readSize(path("huge.png"), &error), QSize(60000, 60000));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+void TestDamagedImageFiles::greyWithAlphaKeepsItsAlpha()
+{
+    // Opened and as a thumbnail, one picture: grey and alpha as written.
+    const int width = 64;
+    const int height = 52;
+    QVERIFY(TestSupport::writeFile(path("ga.tif"), HostileImageFiles::greyAlphaTiff(width, height)));
+    QString error;
+    const QImage whole = IQImageIO::readImage(path("ga.tif"), &error).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(whole.size(), QSize(width, height));
+    for (const QPoint& at : {QPoint(0, 0), QPoint(63, 0), QPoint(21, 17), QPoint(40, 51), QPoint(63, 51)}) {
+        const QRgb pixel = whole.pixel(at);
+        const int grey = at.x() * 255 / (width - 1);
+        QCOMPARE(qAlpha(pixel), at.y() * 255 / (height - 1));
+        if (qAlpha(pixel) > 0)
+            QCOMPARE(QList<int>({qRed(pixel), qGreen(pixel), qBlue(pixel)}), QList<int>({grey, grey, grey}));
+    }
+    // Reduced to 16 x 13, 4 x 4 source pixels each: the alpha of a target
+    // row is the mean of four source rows' alphas.
+    const QImage reduced = IQImageIO::readImage(path("ga.tif"), [](const QSize&) { return QSize(16, 13); }, &error)
+                               .convertToFormat(QImage::Format_ARGB32);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    for (int row : {0, 6, 12}) {
+        int sum = 0;
+        for (int y = 4 * row; y < 4 * row + 4; ++y)
+            sum += y * 255 / (height - 1);
+        QVERIFY2(qAbs(qAlpha(reduced.pixel(8, row)) - sum / 4) <= 1, qPrintable(QString::number(row)));
+    }
+}
+
+void TestDamagedImageFiles::reducedPngKeepsTheColourSpace_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray gamma = bigEndian32(45455); // 1 / 2.2
+    QByteArray chromaticities;
+    for (quint32 value : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u})
+        chromaticities += bigEndian32(value);
+    const QByteArray profile = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    const QByteArray iccp = QByteArray("Adobe RGB\0\0", 11) + qCompress(profile).mid(4);
+    QTest::newRow("none") << pngWithChunks({});
+    QTest::newRow("ICC profile") << pngWithChunks({{"iCCP", iccp}});
+    QTest::newRow("sRGB") << pngWithChunks({{"sRGB", QByteArray(1, '\0')}});
+    QTest::newRow("gamma") << pngWithChunks({{"gAMA", gamma}});
+    QTest::newRow("gamma and primaries") << pngWithChunks({{"gAMA", gamma}, {"cHRM", chromaticities}});
+}
+
+void TestDamagedImageFiles::reducedPngKeepsTheColourSpace()
+{
+    // The opened picture and its thumbnail are one picture: the reduced
+    // read carries the colour space Qt's reader gives the whole one.
+    QFETCH(QByteArray, bytes);
+    QVERIFY(TestSupport::writeFile(path("space.png"), bytes));
+    QImageReader reference(path("space.png"));
+    const QImage expected = reference.read();
+    QVERIFY(!expected.isNull());
+    const QImage whole = IQImageIO::readImage(path("space.png"));
+    const QImage reduced = IQImageIO::readImage(path("space.png"), [](const QSize&) { return QSize(16, 12); });
+    QCOMPARE(reduced.size(), QSize(16, 12));
+    QCOMPARE(whole.colorSpace(), expected.colorSpace());
+    QCOMPARE(reduced.colorSpace(), expected.colorSpace());
+    // Left half blue-ish, right half orange: the reduction keeps each.
+    QCOMPARE(reduced.pixel(3, 6), expected.pixel(3, 6));
+    QCOMPARE(reduced.pixel(12, 6), expected.pixel(60, 6));
+}
+
 void TestDamagedImageFiles::plausibilityBoundsAreThoseOfTheFormats_data()
 {
     QTest::addColumn<int>("kind");
@@ -514,6 +672,6 @@ void TestDamagedImageFiles::plausibilityBoundsAreThoseOfTheFormats()
 
 int main(int argc, char** argv)
 {
-    return MemoryProbe::testMain<QGuiApplication, TestDamagedImageFiles>(argc, argv, {{"lying", lyingChild}});
+    return MemoryProbe::testMain<QGuiApplication, TestDamagedImageFiles>(argc, argv, {{"lying", lyingChild}, {"text", textChild}});
 }
 #include "tst_damagedimagefiles.moc"
