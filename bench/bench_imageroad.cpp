@@ -8,18 +8,26 @@
 //
 // Also the reduced reads of flat pictures of 300 megapixels in a few
 // hundred KB (grey PNG at 8 bits, palette PNG): the thumbnail's time (the
-// price of reading every row) and its peak memory above the idle process.
+// price of reading every row) and its peak memory above the idle process;
+// the whole read of a 12 MP photograph in each EXIF orientation beside
+// Qt's reader of the same file; and the thumbnail of progressive JPEGs of
+// 45 and 96 megapixels, whose coefficients are all held at full size.
+#include "BenchPhoto.h"
 #include "MontagePhotos.h"
 #include "ProcessMemory.h"
 
 #include "panorama/engine/IQPanoramaEngine.h"
 #include "montage/engine/IQZorivuvTilePool.h"
 #include "files/IQImageFileItem.h"
+#include "files/IQImageIO.h"
 #include "files/IQImageLimits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -28,6 +36,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -149,6 +160,131 @@ BENCHMARK(BM_FlatThumbnail)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The 12 MP photograph as a JPEG (quality 90) whose EXIF block states
+// `orientation`; once a run.
+QString orientedPhoto(int orientation)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("oriented-%1.jpg").arg(orientation));
+    if (QFile::exists(path))
+        return path;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    if (!writer.write(BenchPhoto::picture(12)))
+        return QString();
+    // "Exif\0\0", a little-endian TIFF header, one directory of one entry.
+    const char block[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0,
+                          1, 0, 0, 0, char(orientation), 0, 0, 0, 0, 0, 0, 0};
+    QByteArray app1("\xFF\xE1", 2);
+    app1 += char((sizeof block + 2) >> 8);
+    app1 += char((sizeof block + 2) & 0xFF);
+    app1 += QByteArray(block, int(sizeof block));
+    jpeg.insert(2, app1);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size() ? path : QString();
+}
+
+// Arguments: the orientation, then 0 for the image road, 1 for Qt's reader.
+void BM_OrientedWholeRead(benchmark::State& state)
+{
+    const QString path = orientedPhoto(int(state.range(0)));
+    if (path.isEmpty()) {
+        state.SkipWithError("the photograph could not be written");
+        return;
+    }
+    const bool qt = state.range(1) == 1;
+    for (auto _ : state) {
+        QImage image;
+        if (qt) {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            image = reader.read();
+        } else {
+            image = IQImageIO::readImage(path);
+        }
+        if (image.isNull()) {
+            state.SkipWithError("not read");
+            return;
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_OrientedWholeRead)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// A progressive JPEG of `size` in 4:4:4 (every component at full size, the
+// most coefficients a colour photograph holds) with smooth content,
+// written once with libjpeg's standard progressive script.
+QString progressivePicture(QSize size)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("progressive-%1.jpg").arg(size.width()));
+    if (QFile::exists(path))
+        return path;
+    FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!out)
+        return QString();
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    for (int c = 0; c < 3; ++c)
+        info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(size_t(size.width()) * 3);
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < size.width(); ++x) {
+            row[size_t(x) * 3] = JSAMPLE(x * 255 / size.width());
+            row[size_t(x) * 3 + 1] = JSAMPLE(y * 255 / size.height());
+            row[size_t(x) * 3 + 2] = 128;
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(out);
+    return path;
+}
+
+// The thumbnail of a progressive JPEG of 45.6 MP (8300 x 5500) or 96 MP
+// (12000 x 8000): its time, and its peak above the idle process.
+void BM_ProgressiveThumbnail(benchmark::State& state)
+{
+    const QSize size = state.range(0) == 0 ? QSize(8300, 5500) : QSize(12000, 8000);
+    const QString path = progressivePicture(size);
+    if (path.isEmpty()) {
+        state.SkipWithError("the picture could not be written");
+        return;
+    }
+    IQImageFileItem item(path);
+    const qint64 idle = ProcessMemory::resetPeak();
+    for (auto _ : state) {
+        const QImage thumbnail = item.thumbnail(QSize(160, 120));
+        if (thumbnail.isNull()) {
+            state.SkipWithError(qPrintable(item.errorString()));
+            return;
+        }
+    }
+    state.counters["peak_MB"] = (ProcessMemory::statusKiB("VmHWM:") - idle) / 1024.0;
+}
+BENCHMARK(BM_ProgressiveThumbnail)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -281,7 +281,8 @@ Decoded readWithQt(Input& input, const IQImageDecoders::Job& job, bool judged)
             if (IQImageLimits::exceedsLimit(target, QImage::Format_ARGB32))
                 return IQImageDecoders::failed(IQImageLimits::tooLargeMessage(claimed));
             reader.setScaledSize(target);
-        } else if (IQImageLimits::exceedsLimit(claimed, readerFormat(reader), int(job.wholeLimit >> 20))) {
+        } else if (IQImageLimits::exceedsLimit(claimed, IQImageLimits::weighedByReaders(readerFormat(reader)),
+                                               int(job.wholeLimit >> 20))) {
             return IQImageDecoders::failed(IQImageLimits::tooLargeMessage(claimed, int(job.wholeLimit >> 20)));
         }
     }

@@ -27,7 +27,11 @@
 // - JPEG, 8192: a Huffman-coded scan spends at least one bit on every 8x8
 //   block of a component it codes, and with the largest sampling factors
 //   (4:1 in both directions) one block of a subsampled component covers
-//   32 x 32 pixels: 1024 pixels a bit.
+//   32 x 32 pixels: 1024 pixels a bit. Where the markers could be walked
+//   (IQImageStructure::jpegScans), a Huffman-coded file is held instead to
+//   a bit a block of every scan that codes DC values, whatever its size:
+//   a 724 KB file that claims 65000 x 65000 needs 8 MB at least. Arithmetic
+//   coding keeps the pixels-a-byte bound.
 // - PNG, 8256: deflate's longest match (258 bytes) costs at least a 1-bit
 //   length code and a 1-bit distance code, so one byte of stream expands to
 //   at most 1032 bytes; at one bit a pixel that is 8256 pixels.
@@ -36,16 +40,19 @@
 // - BMP, 128: a run-length code of 2 bytes paints at most 255 pixels; plain
 //   rows need at least one bit a pixel.
 // - TIFF, 32768: TIFF's LZW codes are at least 9 bits for at most 4096
-//   bytes, each byte 8 pixels at one bit a pixel: 29127, rounded up.
+//   bytes, each byte 8 pixels at one bit a pixel: 29127, rounded up. Fax
+//   coding (CCITT Group 3 and 4) is weighed in rows instead, a bit a row
+//   (faxLeastBytes): measured on a blank A4 page at 600 dpi, 4961 x 7016
+//   in 1002 bytes of Group 4, 34,700 pixels a byte.
 // - WebP, 8192: a lossy key frame codes every 16 x 16 macroblock's modes
 //   with fixed probabilities, at least 2 bits (1024 pixels a byte); the
 //   bound leaves eight times that.
 // - Camera RAW, and formats not named here, 8192: a RAW's lossless JPEG
 //   spends at least a bit a sample, a lossy one is bound like JPEG.
 //
-// Codings that spend nothing on a pixel (an arithmetic-coded or CCITT-fax
-// flat area, a run-length bitmap's end-of-bitmap code, a GIF frame smaller
-// than its screen, a lossless WebP of one colour) can exceed the bounds,
+// Codings that spend nothing on a pixel (an arithmetic-coded flat area, a
+// run-length bitmap's end-of-bitmap code, a GIF frame smaller than its
+// screen, a lossless WebP of one colour) can exceed the bounds,
 // but only for synthetic pictures of one flat colour. Those, and any other
 // picture, always pass up to plausibleAnywayPixels: decoding that few
 // costs at most 64 MB and well under a second, so a lying header gains
