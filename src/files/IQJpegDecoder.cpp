@@ -110,10 +110,8 @@ void silent(j_common_ptr) {}
 void onProgress(j_common_ptr info)
 {
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (decompress->input_scan_number > IQImageLimits::jpegScanLimit) {
-        readerOf(info)->failure = JERR_NOT_COMPILED; // any code that is not about memory
-        std::longjmp(readerOf(info)->jump, 1);
-    }
+    if (decompress->input_scan_number > IQImageLimits::jpegScanLimit)
+        std::longjmp(readerOf(info)->jump, 1); // no failure code: told as damage
 }
 
 // The protected steps: each returns false after an error of the library.
