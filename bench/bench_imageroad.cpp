@@ -133,16 +133,15 @@ QString flatPicture(QImage::Format format)
     return image.save(path) ? path : QString();
 }
 
-void BM_FlatThumbnail(benchmark::State& state)
+// Thumbnails of `path` for the whole run, with the peak memory of the reads
+// above what the process held before them (after writing the file).
+void thumbnailsWithPeak(benchmark::State& state, const QString& path)
 {
-    const auto format = QImage::Format(state.range(0));
-    const QString path = flatPicture(format);
     if (path.isEmpty()) {
-        state.SkipWithError("the flat picture could not be written");
+        state.SkipWithError("the picture could not be written");
         return;
     }
     IQImageFileItem item(path);
-    // The reads' own peak, above what the process holds after writing.
     const qint64 idle = ProcessMemory::resetPeak();
     for (auto _ : state) {
         const QImage thumbnail = item.thumbnail(QSize(160, 120));
@@ -153,6 +152,11 @@ void BM_FlatThumbnail(benchmark::State& state)
     }
     state.counters["file_KB"] = QFileInfo(path).size() / 1024.0;
     state.counters["peak_MB"] = (ProcessMemory::statusKiB("VmHWM:") - idle) / 1024.0;
+}
+
+void BM_FlatThumbnail(benchmark::State& state)
+{
+    thumbnailsWithPeak(state, flatPicture(QImage::Format(state.range(0))));
 }
 BENCHMARK(BM_FlatThumbnail)
     ->Arg(QImage::Format_Grayscale8)
@@ -267,22 +271,7 @@ QString progressivePicture(QSize size)
 // (12000 x 8000): its time, and its peak above the idle process.
 void BM_ProgressiveThumbnail(benchmark::State& state)
 {
-    const QSize size = state.range(0) == 0 ? QSize(8300, 5500) : QSize(12000, 8000);
-    const QString path = progressivePicture(size);
-    if (path.isEmpty()) {
-        state.SkipWithError("the picture could not be written");
-        return;
-    }
-    IQImageFileItem item(path);
-    const qint64 idle = ProcessMemory::resetPeak();
-    for (auto _ : state) {
-        const QImage thumbnail = item.thumbnail(QSize(160, 120));
-        if (thumbnail.isNull()) {
-            state.SkipWithError(qPrintable(item.errorString()));
-            return;
-        }
-    }
-    state.counters["peak_MB"] = (ProcessMemory::statusKiB("VmHWM:") - idle) / 1024.0;
+    thumbnailsWithPeak(state, progressivePicture(state.range(0) == 0 ? QSize(8300, 5500) : QSize(12000, 8000)));
 }
 BENCHMARK(BM_ProgressiveThumbnail)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

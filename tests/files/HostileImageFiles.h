@@ -141,10 +141,11 @@ inline QByteArray flatPng(QSize size, int colourType, int depth)
     return png;
 }
 
-// A black 16-bit grey TIFF of `size` in one deflate-compressed strip.
-inline QByteArray flatTiff16(QSize size)
+// A one-sample TIFF of `size` whose pixels are `strip`, one strip coded
+// with `compression`, directory first.
+inline QByteArray oneStripTiff(QSize size, quint16 bits, quint16 compression, quint16 photometric,
+                               const QByteArray& strip)
 {
-    const QByteArray strip = zlibZeros(qint64(size.width()) * size.height() * 2);
     QByteArray tiff("II*\0", 4);
     ImageFixtures::appendLittleEndian(tiff, 8, 4);
     const int entries = 9;
@@ -158,15 +159,21 @@ inline QByteArray flatTiff16(QSize size)
     };
     entry(256, 4, quint32(size.width()));
     entry(257, 4, quint32(size.height()));
-    entry(258, 3, 16);  // bits a sample
-    entry(259, 3, 8);   // deflate
-    entry(262, 3, 1);   // black is zero
+    entry(258, 3, bits); // bits a sample
+    entry(259, 3, compression);
+    entry(262, 3, photometric);
     entry(273, 4, dataAt);
-    entry(277, 3, 1);   // one sample a pixel
+    entry(277, 3, 1);    // one sample a pixel
     entry(278, 4, quint32(size.height())); // one strip
     entry(279, 4, quint32(strip.size()));
     ImageFixtures::appendLittleEndian(tiff, 0, 4);
     return tiff + strip;
+}
+
+// A black 16-bit grey TIFF of `size` in one deflate-compressed strip.
+inline QByteArray flatTiff16(QSize size)
+{
+    return oneStripTiff(size, 16, 8, 1, zlibZeros(qint64(size.width()) * size.height() * 2));
 }
 
 // `jpeg` with `count` bytes that belong to no segment inserted before its
@@ -281,28 +288,7 @@ inline QByteArray blankFaxPage(QSize size)
     for (int shift = tailBits - 8; shift >= 0; shift -= 8)
         strip += char((tail >> shift) & 0xFF);
 
-    QByteArray tiff("II*\0", 4);
-    ImageFixtures::appendLittleEndian(tiff, 8, 4);
-    const int entries = 9;
-    ImageFixtures::appendLittleEndian(tiff, entries, 2);
-    const quint32 dataAt = 8 + 2 + entries * 12 + 4;
-    const auto entry = [&tiff](quint16 tag, quint16 type, quint32 value) {
-        ImageFixtures::appendLittleEndian(tiff, tag, 2);
-        ImageFixtures::appendLittleEndian(tiff, type, 2);
-        ImageFixtures::appendLittleEndian(tiff, 1, 4);
-        ImageFixtures::appendLittleEndian(tiff, value, 4);
-    };
-    entry(256, 4, quint32(size.width()));
-    entry(257, 4, quint32(size.height()));
-    entry(258, 3, 1);  // one bit a sample
-    entry(259, 3, 4);  // CCITT Group 4
-    entry(262, 3, 0);  // white is zero
-    entry(273, 4, dataAt);
-    entry(277, 3, 1);
-    entry(278, 4, quint32(size.height()));
-    entry(279, 4, quint32(strip.size()));
-    ImageFixtures::appendLittleEndian(tiff, 0, 4);
-    return tiff + strip;
+    return oneStripTiff(size, 1, 4, 0, strip); // CCITT Group 4, white is zero
 }
 
 // A 24-bit BMP of `image` with its rows stored top-down (a negative
