@@ -60,8 +60,9 @@ Result readJpeg(const Job& job);
 Result readPngRows(const Job& job);
 // The PNG of `data` (the whole file, also open as `source`) without the
 // chunks no road uses (text, EXIF and the like), as a device for Qt's
-// reader, which would otherwise inflate them all; null when the file has
-// none. Reads `source` while it lives.
+// reader, which would otherwise inflate them all, and without a chunk that
+// claims more than the file holds, and what follows it; null when nothing
+// is left out. Reads `source` while it lives.
 std::unique_ptr<QIODevice> pngWithoutUnusedChunks(QIODevice* source, const uchar* data, qint64 size);
 // Reads rows of a TIFF stored in strips of interleaved samples.
 Result readTiffRows(const Job& job);

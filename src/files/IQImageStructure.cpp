@@ -154,6 +154,7 @@ struct JpegComponent
     int id = 0;
     int h = 1;
     int v = 1;
+    qint64 dcScans = 0; // scans that code this component's DC values
 };
 
 // The blocks of one component over the frame, as a scan of that component
@@ -200,7 +201,6 @@ IQImageStructure::JpegScans IQImageStructure::jpegScans(const uchar* data, qint6
     int hMax = 1;
     int vMax = 1;
     bool haveFrame = false;
-    qint64 leastBits = 0;
     qint64 pos = 2;
     while (pos + 1 < size) {
         if (data[pos] != 0xFF) {
@@ -241,7 +241,7 @@ IQImageStructure::JpegScans IQImageStructure::jpegScans(const uchar* data, qint6
             out.progressive = code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
             for (int i = 0; i < componentCount; ++i) {
                 const uchar* c = segment + 6 + 3 * i;
-                components[i] = {c[0], qMax(1, c[1] >> 4), qMax(1, c[1] & 15)};
+                components[i] = {c[0], qMax(1, c[1] >> 4), qMax(1, c[1] & 15), 0};
                 hMax = qMax(hMax, components[i].h);
                 vMax = qMax(vMax, components[i].v);
             }
@@ -254,13 +254,12 @@ IQImageStructure::JpegScans IQImageStructure::jpegScans(const uchar* data, qint6
             if (inScan < 1 || inScan > 4 || segmentBytes < 1 + 2 * inScan + 3)
                 break;
             const int spectralStart = segment[1 + 2 * inScan];
-            const bool countsBlocks = !out.arithmetic && (!out.progressive || spectralStart == 0);
-            if (haveFrame && countsBlocks && !out.frame.isEmpty()) {
+            if (haveFrame && (!out.progressive || spectralStart == 0)) {
                 for (int i = 0; i < inScan; ++i) {
                     const int id = segment[1 + 2 * i];
                     for (int c = 0; c < componentCount; ++c) {
                         if (components[c].id == id) {
-                            leastBits += componentBlocks(out.frame, components[c], hMax, vMax);
+                            ++components[c].dcScans;
                             break;
                         }
                     }
@@ -272,7 +271,14 @@ IQImageStructure::JpegScans IQImageStructure::jpegScans(const uchar* data, qint6
         pos += length;
     }
     out.readable = haveFrame && out.scans > 0;
-    out.leastBytes = leastBits / 8;
+    if (out.readable && !out.arithmetic && !out.frame.isEmpty()) {
+        // A component no scan codes the DC of still needs its first one: a
+        // file without it is not a picture of the size it claims.
+        qint64 leastBits = 0;
+        for (int c = 0; c < componentCount; ++c)
+            leastBits += componentBlocks(out.frame, components[c], hMax, vMax) * qMax<qint64>(1, components[c].dcScans);
+        out.leastBytes = leastBits / 8;
+    }
     return out;
 }
 

@@ -52,11 +52,12 @@ public:
         bool arithmetic = false;
         bool progressive = false;
         int scans = 0;         // start-of-scan segments up to the end marker
-        // The fewest bytes of entropy-coded data the scans found can take
-        // for the frame's blocks: a Huffman code is at least one bit, so a
-        // block costs at least one bit in every sequential scan (its DC
-        // difference) and in every progressive DC scan; AC scans of a
-        // progressive file can skip runs of blocks nearly free, and an
+        // The fewest bytes of entropy-coded data a file of these scans can
+        // take for the frame's blocks. A Huffman code is at least one bit,
+        // so a block costs at least one bit in every scan that codes its DC
+        // value (every sequential scan, every progressive DC scan), and
+        // every component of the frame is coded at least once; AC scans of
+        // a progressive file can skip runs of blocks nearly free, and an
         // arithmetic coder spends next to nothing on a flat block, so both
         // count nothing.
         qint64 leastBytes = 0;

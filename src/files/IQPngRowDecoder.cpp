@@ -272,12 +272,17 @@ std::unique_ptr<QIODevice> IQImageDecoders::pngWithoutUnusedChunks(QIODevice* so
     keep(0, signature);
     qint64 pos = signature;
     bool skipped = false;
-    // Chunk by chunk, on the lengths the file states: a length past the end
-    // keeps the rest as it is, for libpng to refuse.
+    // Chunk by chunk, on the lengths the file states. A chunk whose length
+    // runs past the file's end is the file cut short: what follows is left
+    // out, so libpng meets the end there and refuses the file, instead of
+    // allocating what the length claims.
+    bool cut = false;
     while (pos <= size - 12) {
         const qint64 length = bigEndian32(data + pos);
-        if (length > size - pos - 12)
+        if (length > size - pos - 12) {
+            cut = true;
             break;
+        }
         const qint64 chunk = 12 + length;
         if (isUnused(data + pos + 4))
             skipped = true;
@@ -288,8 +293,9 @@ std::unique_ptr<QIODevice> IQImageDecoders::pngWithoutUnusedChunks(QIODevice* so
         if (end)
             break;
     }
-    keep(pos, size - pos);
-    if (!skipped)
+    if (!cut)
+        keep(pos, size - pos);
+    if (!skipped && !cut)
         return nullptr;
     auto device = std::make_unique<KeptChunks>(source, std::move(ranges));
     device->open(QIODevice::ReadOnly);

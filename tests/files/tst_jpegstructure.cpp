@@ -174,6 +174,12 @@ void TestJpegStructure::scansAndTheirLeastData_data()
     // Repeats of the last scan, a refinement of luma AC: no DC.
     QTest::newRow("2000 scans") << HostileImageFiles::scanBomb(progressive, 2000) << true << true << 2000
                                 << qint64(2 * 11300 / 8);
+    // Only the second scan (luma AC) of the progressive file: no DC scan,
+    // yet each component's first one is owed.
+    const QList<qsizetype> starts = HostileImageFiles::scanStarts(progressive);
+    const QByteArray acOnly =
+        progressive.left(starts.at(0)) + progressive.mid(starts.at(1), starts.at(2) - starts.at(1)) + "\xFF\xD9";
+    QTest::newRow("an AC scan alone") << acOnly << true << true << 1 << qint64(11300 / 8);
     QTest::newRow("cut in its scan") << baseline.left(baseline.size() / 2) << true << false << 1
                                      << qint64(11300 / 8);
     // 65000 x 65000 in 2 x 2 sampling: 8125^2 luma blocks, 4063^2 a chroma.

@@ -15,8 +15,8 @@
 
 namespace FuzzImageInput {
 
-// The path holding `data`; empty when it cannot be written.
-inline QString write(const std::uint8_t* data, std::size_t size)
+// The application object and the allocation cap, made on the first call.
+inline void setUp()
 {
     static int argc = 1;
     static char name[] = "fuzz_image";
@@ -24,6 +24,12 @@ inline QString write(const std::uint8_t* data, std::size_t size)
     static QGuiApplication app(argc, argv);
     static const bool limited = (IQImageLimits::install(), true);
     (void)limited;
+}
+
+// The path holding `data`; empty when it cannot be written.
+inline QString write(const std::uint8_t* data, std::size_t size)
+{
+    setUp();
     static QTemporaryDir dir;
     static const QString path = dir.filePath(QStringLiteral("input"));
 
