@@ -196,6 +196,27 @@ bool isComplete(const Input& input)
     });
 }
 
+// The JPEG's markers walked. The headers of a photograph (EXIF with its
+// thumbnail, XMP, a colour profile) lie in its first hundred KB or so: a
+// sequential file, nearly every photograph, is walked on those bytes
+// alone, read as the decoder will read them; the whole file is walked
+// (mapped) only for a progressive file, whose every scan counts, or when
+// the headers run longer.
+IQImageStructure::JpegScans walkJpeg(const Input& input)
+{
+    if (input.file) {
+        constexpr qint64 headBytes = 128 * 1024;
+        input.device->seek(0);
+        const QByteArray head = input.device->read(headBytes);
+        input.device->seek(0);
+        const IQImageStructure::JpegScans scans =
+            IQImageStructure::jpegScans(reinterpret_cast<const uchar*>(head.constData()), head.size());
+        if (!scans.ranOut || head.size() >= input.bytes)
+            return scans;
+    }
+    return overBytes(input, IQImageStructure::jpegScans);
+}
+
 // `image` (upright) brought down to `target` by averaging areas, in bands
 // so that a picture in a compact format is never widened to 32 bits whole;
 // enlarged smoothly where the target is larger.
@@ -321,7 +342,7 @@ Decoded read(Input& input, const IQImageIO::SizeRule* rule, bool headerOnly)
     decoded.status = Decoded::Declined;
     switch (input.kind) {
     case Kind::Jpeg: {
-        const IQImageStructure::JpegScans scans = overBytes(input, IQImageStructure::jpegScans);
+        const IQImageStructure::JpegScans scans = walkJpeg(input);
         job.jpeg = &scans;
         return IQImageDecoders::readJpeg(job);
     }

@@ -196,6 +196,7 @@ IQImageStructure::JpegScans IQImageStructure::jpegScans(const uchar* data, qint6
     JpegScans out;
     if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8)
         return out;
+    out.ranOut = true; // until the walk ends on its own
     JpegComponent components[10]; // the most a frame may have for libjpeg
     int componentCount = 0;
     int hMax = 1;
@@ -218,8 +219,10 @@ IQImageStructure::JpegScans IQImageStructure::jpegScans(const uchar* data, qint6
             continue;
         }
         pos += 2;
-        if (code == 0xD9)
+        if (code == 0xD9) {
+            out.ranOut = false;
             break;
+        }
         if (code == 0x01 || code == 0x00 || (code >= 0xD0 && code <= 0xD7))
             continue; // no length of its own
         if (pos + 2 > size)
@@ -264,6 +267,12 @@ IQImageStructure::JpegScans IQImageStructure::jpegScans(const uchar* data, qint6
                         }
                     }
                 }
+            }
+            // A sequential file's scans cost the decoder no more than their
+            // data: only a progressive one's are walked to the end.
+            if (!out.progressive) {
+                out.ranOut = false;
+                break;
             }
             pos = skipEntropyData(data, size, pos + length);
             continue;

@@ -51,7 +51,14 @@ public:
         QSize frame;           // as the frame header states it
         bool arithmetic = false;
         bool progressive = false;
-        int scans = 0;         // start-of-scan segments up to the end marker
+        // Start-of-scan segments up to the end marker; for a file that is
+        // not progressive, whose scans cost no more than their data, the
+        // walk stops at the first (so the rest of the file is not read).
+        int scans = 0;
+        // The bytes ended before the walk did (no end marker, and for a
+        // sequential file no scan): a walk over part of a file must be
+        // done again over the whole.
+        bool ranOut = false;
         // The fewest bytes of entropy-coded data a file of these scans can
         // take for the frame's blocks. A Huffman code is at least one bit,
         // so a block costs at least one bit in every scan that codes its DC

@@ -148,6 +148,9 @@ void TestJpegStructure::scansAndTheirLeastData_data()
     QTest::addColumn<bool>("progressive");
     QTest::addColumn<int>("scans");
     QTest::addColumn<qint64>("leastBytes");
+    // The bytes ended before the walk: no end marker met, nor a sequential
+    // file's first scan.
+    QTest::addColumn<bool>("ranOut");
 
     // 800 x 600, in Qt's default sampling (luma 2 x 2, chroma 1 x 1): luma
     // 100 x 75 = 7500 blocks, each chroma component 50 x 38 = 1900 (300
@@ -160,40 +163,43 @@ void TestJpegStructure::scansAndTheirLeastData_data()
     const QByteArray greyProgressive =
         HostileImageFiles::progressiveJpeg(picture.convertToFormat(QImage::Format_Grayscale8));
     // One sequential scan: 11300 bits.
-    QTest::newRow("baseline") << baseline << true << false << 1 << qint64(11300 / 8);
+    QTest::newRow("baseline") << baseline << true << false << 1 << qint64(11300 / 8) << false;
     // libjpeg's standard script for three components: ten scans, two of
     // them (the first and the refinement) over every component's DC.
-    QTest::newRow("progressive") << progressive << true << true << 10 << qint64(2 * 11300 / 8);
+    QTest::newRow("progressive") << progressive << true << true << 10 << qint64(2 * 11300 / 8) << false;
     // One component: 7500 blocks; six scans, two of them DC.
-    QTest::newRow("grey") << grey << true << false << 1 << qint64(7500 / 8);
-    QTest::newRow("grey progressive") << greyProgressive << true << true << 6 << qint64(2 * 7500 / 8);
+    QTest::newRow("grey") << grey << true << false << 1 << qint64(7500 / 8) << false;
+    QTest::newRow("grey progressive") << greyProgressive << true << true << 6 << qint64(2 * 7500 / 8) << false;
     QTest::newRow("stray bytes before the end")
-        << HostileImageFiles::strayBytesBeforeEnd(baseline, 20) << true << false << 1 << qint64(11300 / 8);
+        << HostileImageFiles::strayBytesBeforeEnd(baseline, 20) << true << false << 1 << qint64(11300 / 8) << false;
     QTest::newRow("stray bytes between scans")
-        << HostileImageFiles::strayBytesBetweenScans(progressive, 20) << true << true << 10 << qint64(2 * 11300 / 8);
+        << HostileImageFiles::strayBytesBetweenScans(progressive, 20) << true << true << 10 << qint64(2 * 11300 / 8) << false;
     // Repeats of the last scan, a refinement of luma AC: no DC.
     QTest::newRow("2000 scans") << HostileImageFiles::scanBomb(progressive, 2000) << true << true << 2000
-                                << qint64(2 * 11300 / 8);
+                                << qint64(2 * 11300 / 8) << false;
     // Only the second scan (luma AC) of the progressive file: no DC scan,
     // yet each component's first one is owed.
     const QList<qsizetype> starts = HostileImageFiles::scanStarts(progressive);
     const QByteArray acOnly =
         progressive.left(starts.at(0)) + progressive.mid(starts.at(1), starts.at(2) - starts.at(1)) + "\xFF\xD9";
-    QTest::newRow("an AC scan alone") << acOnly << true << true << 1 << qint64(11300 / 8);
+    QTest::newRow("an AC scan alone") << acOnly << true << true << 1 << qint64(11300 / 8) << false;
+    // Three scans and no end: the walk of the file's start must go on.
+    QTest::newRow("progressive cut before its fourth scan")
+        << progressive.left(starts.at(3)) << true << true << 3 << qint64(11300 / 8) << true;
     QTest::newRow("cut in its scan") << baseline.left(baseline.size() / 2) << true << false << 1
-                                     << qint64(11300 / 8);
+                                     << qint64(11300 / 8) << false;
     // 65000 x 65000 in 2 x 2 sampling: 8125^2 luma blocks, 4063^2 a chroma.
     QTest::newRow("frame of 65000 x 65000")
         << HostileImageFiles::frameClaiming(baseline, QSize(65000, 65000)) << true << false << 1
-        << qint64((8125LL * 8125 + 2 * 4063LL * 4063) / 8);
+        << qint64((8125LL * 8125 + 2 * 4063LL * 4063) / 8) << false;
     const qsizetype firstScan = baseline.indexOf(QByteArray("\xFF\xDA", 2));
-    QTest::newRow("cut before its scan") << baseline.left(firstScan) << false << false << 0 << qint64(0);
-    QTest::newRow("PNG") << ImageFixtures::encode(picture, "png") << false << false << 0 << qint64(0);
-    QTest::newRow("nothing") << QByteArray() << false << false << 0 << qint64(0);
+    QTest::newRow("cut before its scan") << baseline.left(firstScan) << false << false << 0 << qint64(0) << true;
+    QTest::newRow("PNG") << ImageFixtures::encode(picture, "png") << false << false << 0 << qint64(0) << false;
+    QTest::newRow("nothing") << QByteArray() << false << false << 0 << qint64(0) << false;
     // A segment length running past the end stops the walk.
     QByteArray longSegment = baseline.left(firstScan);
     longSegment += QByteArray("\xFF\xFE\xFF\xF0", 4);
-    QTest::newRow("segment past the end") << longSegment << false << false << 0 << qint64(0);
+    QTest::newRow("segment past the end") << longSegment << false << false << 0 << qint64(0) << true;
 }
 
 void TestJpegStructure::scansAndTheirLeastData()
@@ -203,11 +209,13 @@ void TestJpegStructure::scansAndTheirLeastData()
     QFETCH(bool, progressive);
     QFETCH(int, scans);
     QFETCH(qint64, leastBytes);
+    QFETCH(bool, ranOut);
     std::vector<uchar> exact(jpeg.begin(), jpeg.end());
     const IQImageStructure::JpegScans seen =
         IQImageStructure::jpegScans(exact.empty() ? nullptr : exact.data(), qint64(exact.size()));
     QCOMPARE(seen.readable, readable);
     QCOMPARE(seen.scans, scans);
+    QCOMPARE(seen.ranOut, ranOut);
     if (!readable)
         return;
     QCOMPARE(seen.progressive, progressive);
