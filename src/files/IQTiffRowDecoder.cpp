@@ -10,6 +10,8 @@
 #include <QIODevice>
 
 #include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -70,8 +72,18 @@ int onError(TIFF*, void* user, const char*, const char*, va_list)
     return 1; // handled: nothing goes to the process-wide handler
 }
 
-int onWarning(TIFF*, void*, const char*, const char*, va_list)
+// libtiff's warnings are mostly about tags it does not know, but those its
+// JPEG codec passes on from libjpeg say the strip's data are corrupt (and
+// the rows filled with grey): as for a JPEG file, that is damage, save the
+// bytes skipped before a marker, which lose no pixel.
+int onWarning(TIFF*, void* user, const char* module, const char* format, va_list arguments)
 {
+    if (!module || std::strcmp(module, "JPEGLib") != 0)
+        return 1;
+    char message[256];
+    std::vsnprintf(message, sizeof message, format, arguments);
+    if (!std::strstr(message, "extraneous bytes"))
+        static_cast<Reader*>(user)->failed = true;
     return 1;
 }
 

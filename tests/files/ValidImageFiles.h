@@ -499,6 +499,12 @@ inline bool writeTiffPage(TIFF* tiff, const TiffPage& page)
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(page.samples));
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(page.photometric));
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(page.compression));
+    if (page.compression == COMPRESSION_JPEG) {
+        TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, 90);
+        // RGB rows in, YCbCr in the file, as cameras and scanners store it.
+        if (page.photometric == PHOTOMETRIC_YCBCR)
+            TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    }
     if (page.samples > 1) // of one sample, as most writers leave it out
         TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(page.planarSeparate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
     if (page.predictor)

@@ -24,6 +24,7 @@
 #include "platform/MacOSIO.h"
 
 #include "../../files/HostileImageFiles.h"
+#include "../../files/ValidImageFiles.h"
 #include "support/MemoryProbeMain.h"
 #include "support/TestSupport.h"
 
@@ -219,6 +220,26 @@ void TestHostileImageFiles::initTestCase()
     QVERIFY(m_dir.isValid());
     IQImageLimits::install();
     m_rows = table();
+    // A JPEG-coded TIFF (16-row strips, each a JPEG stream of its own) with
+    // a KB of its strips' data overwritten: libtiff's JPEG codec only warns
+    // and fills the rows it cannot decode with grey.
+    {
+        ValidImageFiles::TiffPage page;
+        const QImage picture = detailedPicture(320, 240);
+        page.size = picture.size();
+        page.photometric = PHOTOMETRIC_YCBCR;
+        page.compression = COMPRESSION_JPEG;
+        page.rows = ValidImageFiles::rowsOf(picture);
+        QByteArray tiff = ValidImageFiles::tiffFile({page});
+        QVERIFY(!tiff.isEmpty());
+        quint32 seed = 7;
+        for (qsizetype i = tiff.size() / 3; i < tiff.size() / 3 + 1024; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            tiff[i] = char(seed >> 24);
+        }
+        m_rows << Row{QStringLiteral("garbled JPEG-coded TIFF"), QStringLiteral("garbled-jpeg.tif"), Thing::Bytes,
+                      tiff, Refusal::Damaged, QSize()};
+    }
     QDir dir(m_dir.path());
     QVERIFY(dir.mkdir(QStringLiteral("table")));
     QVERIFY(dir.cd(QStringLiteral("table")));

@@ -440,6 +440,9 @@ QList<Row> table()
         add("TIFF, deflate", "deflate.tif", size, [deflate] { return tiffFile({deflate}); });
         const TiffPage packBits = rgbTiffPage(grainy, COMPRESSION_PACKBITS);
         add("TIFF, PackBits", "packbits.tif", size, [packBits] { return tiffFile({packBits}); });
+        TiffPage jpeg = rgbTiffPage(grainy, COMPRESSION_JPEG);
+        jpeg.photometric = PHOTOMETRIC_YCBCR;
+        add("TIFF, JPEG", "jpeg.tif", size, [jpeg] { return tiffFile({jpeg}); });
         TiffPage deep = rgbTiffPage(grainy, COMPRESSION_ADOBE_DEFLATE);
         deep.bits = 16;
         deep.rows = rgb16Rows(grainy);
