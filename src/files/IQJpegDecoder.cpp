@@ -1,9 +1,15 @@
 // JPEG through libjpeg itself rather than Qt's plug-in: the plug-in shows a
 // picture whose scan data are garbled or cut short (libjpeg only warns, and
 // fills what it could not decode with grey), while here every warning past
-// the header marks the file damaged. The pixels are the same as the
-// plug-in's: the same library, its default decoding, the same choice of
-// reduction by 1/2, 1/4 or 1/8 while decoding.
+// the header but one (bytes skipped before a marker, which lose no pixel)
+// marks the file damaged and ends the decode. The pixels are the same as
+// the plug-in's: the same library, its default decoding, the same choice
+// of reduction by 1/2, 1/4 or 1/8 while decoding.
+//
+// What a file can make the decoder do is bounded before it starts: the
+// markers are walked first (IQImageStructure::jpegScans), a progressive
+// file of more scans than IQImageLimits::jpegScanLimit is refused, and the
+// frame is held to the bytes its blocks need.
 #include "files/IQExif.h"
 #include "files/IQImageDecoders.h"
 #include "files/IQImageLimits.h"
