@@ -119,10 +119,7 @@ inline QByteArray flatPng(QSize size, int colourType, int depth)
 {
     QByteArray png("\x89PNG\r\n\x1A\n", 8);
     const auto chunk = [&png](const char* type, const QByteArray& data) {
-        ImageFixtures::appendBigEndian(png, quint32(data.size()), 4);
-        const QByteArray body = QByteArray(type, 4) + data;
-        png += body;
-        ImageFixtures::appendBigEndian(png, ImageFixtures::crc32(body), 4);
+        ImageFixtures::appendPngChunk(png, type, data);
     };
     QByteArray header;
     ImageFixtures::appendBigEndian(header, quint32(size.width()), 4);
@@ -250,10 +247,7 @@ inline QByteArray textBombPng(int chunks, qint64 inflated)
 {
     QByteArray png("\x89PNG\r\n\x1A\n", 8);
     const auto chunk = [&png](const char* type, const QByteArray& data) {
-        ImageFixtures::appendBigEndian(png, quint32(data.size()), 4);
-        const QByteArray body = QByteArray(type, 4) + data;
-        png += body;
-        ImageFixtures::appendBigEndian(png, ImageFixtures::crc32(body), 4);
+        ImageFixtures::appendPngChunk(png, type, data);
     };
     QByteArray header;
     ImageFixtures::appendBigEndian(header, 64, 4);

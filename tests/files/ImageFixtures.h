@@ -99,17 +99,21 @@ inline quint32 crc32(const QByteArray& bytes)
     return ~crc;
 }
 
+// Appends a PNG chunk: its length, type, data and checksum.
+inline void appendPngChunk(QByteArray& png, const QByteArray& type, const QByteArray& data)
+{
+    appendBigEndian(png, quint32(data.size()), 4);
+    const QByteArray body = type + data;
+    png += body;
+    appendBigEndian(png, crc32(body), 4);
+}
+
 // A PNG whose header claims width x height RGBA pixels, followed by the
 // start of a pixel chunk and nothing else.
 inline QByteArray pngClaiming(quint32 width, quint32 height)
 {
     QByteArray png("\x89PNG\r\n\x1A\n", 8);
-    const auto chunk = [&png](const char* type, const QByteArray& data) {
-        appendBigEndian(png, quint32(data.size()), 4);
-        const QByteArray body = QByteArray(type, 4) + data;
-        png += body;
-        appendBigEndian(png, crc32(body), 4);
-    };
+    const auto chunk = [&png](const char* type, const QByteArray& data) { appendPngChunk(png, type, data); };
     QByteArray ihdr;
     appendBigEndian(ihdr, width, 4);
     appendBigEndian(ihdr, height, 4);

@@ -110,10 +110,7 @@ QByteArray pngWithChunks(const QList<QPair<QByteArray, QByteArray>>& extra)
 {
     QByteArray png("\x89PNG\r\n\x1A\n", 8);
     const auto chunk = [&png](const QByteArray& type, const QByteArray& data) {
-        ImageFixtures::appendBigEndian(png, quint32(data.size()), 4);
-        const QByteArray body = type + data;
-        png += body;
-        ImageFixtures::appendBigEndian(png, ImageFixtures::crc32(body), 4);
+        ImageFixtures::appendPngChunk(png, type, data);
     };
     QByteArray header;
     ImageFixtures::appendBigEndian(header, 64, 4);
