@@ -10,7 +10,7 @@ pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw_r)
 
 set(files ${root}/src/files)
 add_library(image_road_tsan STATIC
-  ${files}/IQAreaScaler.cpp ${files}/IQCommon.cpp ${files}/IQImageDecoders.cpp ${files}/IQImageIO.cpp
+  ${files}/IQAreaScaler.cpp ${files}/IQCommon.cpp ${files}/IQExif.cpp ${files}/IQImageDecoders.cpp ${files}/IQImageIO.cpp
   ${files}/IQImageLimits.cpp ${files}/IQImageStructure.cpp ${files}/IQJpegDecoder.cpp ${files}/IQMath.cpp
   ${files}/IQPngRowDecoder.cpp ${files}/IQTiffRowDecoder.cpp
   ${root}/src/rawplugin/RawIOHandler.cpp ${root}/src/rawplugin/RawImage.cpp
