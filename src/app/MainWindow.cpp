@@ -5,6 +5,7 @@
 #include "appframe/IQEnvironment.h"
 #include "appframe/Settings.h"
 #include "appframe/Workflow.h"
+#include "appframe/WindowSettle.h"
 #include "app/DefaultWorkflowCreators.h"
 #include "online/OVEnv.h"
 #include "online/OVURL.h"
@@ -80,6 +81,7 @@ MainWindow::MainWindow(QWidget* parent)
         }
         showMaximized();
     }
+    WindowSettle::watch(this);
 
     Workflow::Creators creators;
     registerDefaultWorkflowCreators(creators);

@@ -1,6 +1,7 @@
 #include "appframe/SceneView.h"
 
 #include "appframe/AbstractScene.h"
+#include "appframe/WindowSettle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -17,6 +19,9 @@ namespace {
 // The shadow bands: tiles of this length, this deep.
 constexpr int shadowTileLength = 64;
 constexpr int shadowDepth = 8;
+
+// How long the view's size must hold before a fit asked for at opening.
+constexpr int fitSettleMs = 60;
 
 constexpr double wheelZoomIn = 1.1;
 constexpr double wheelZoomOut = 0.9;
@@ -119,7 +124,9 @@ void SceneView::fitIn()
     if (!m_scene)
         return;
     const QSize size = m_scene->sceneSize();
-    const QRect viewport = this->viewport()->contentsRect();
+    // The room without scroll bars: those of a scene larger than the view
+    // go once it fits, and a fit made beside them would leave a band.
+    const QRect viewport(QPoint(), maximumViewportSize());
     // A scene not sized yet is (-1, -1), and a view not laid out yet may be
     // empty: there is nothing to fit, and a zero or negative scale would
     // turn the picture over or make it vanish.
@@ -130,6 +137,30 @@ void SceneView::fitIn()
     if (fit == m_viewScale)
         return;
     applyScale(fit);
+}
+
+void SceneView::fitInOnceShown()
+{
+    m_fitPending = true;
+    fitInIfPending();
+}
+
+void SceneView::fitInIfPending()
+{
+    if (!m_fitPending || !isVisible() || !WindowSettle::isSettled(this) || viewport()->contentsRect().isEmpty())
+        return;
+    // The mode's own bars are laid out around the view after it is shown,
+    // each a resize of its own: the fit waits for the last of them.
+    if (!m_fitTimer) {
+        m_fitTimer = new QTimer(this);
+        m_fitTimer->setSingleShot(true);
+        m_fitTimer->setInterval(fitSettleMs);
+        connect(m_fitTimer, &QTimer::timeout, this, [this] {
+            m_fitPending = false;
+            fitIn();
+        });
+    }
+    m_fitTimer->start();
 }
 
 void SceneView::setDrawTileShadow(bool on)
@@ -214,6 +245,7 @@ void SceneView::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);
     slotLayoutScene();
+    fitInIfPending();
 }
 
 void SceneView::makeShadowTiles()

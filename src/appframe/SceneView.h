@@ -4,6 +4,7 @@
 
 class AbstractScene;
 class QPixmap;
+class QTimer;
 
 // The view of one AbstractScene (the home scene or a canvas). It owns the
 // zoom: one scale factor, snapped to exactly 1.0 near 100 %, changed by
@@ -47,6 +48,9 @@ public:
     // Zooms so that the whole scene fits the viewport, never above 1.0.
     // Nothing without a scene or while the scene has no positive size.
     void fitIn();
+    // fitIn() at the first layout the user sees: at once when the view is
+    // on screen in a settled window, else at its first resize there.
+    void fitInOnceShown();
 
     // The lowest scale the wheel zooms out to (not fitIn() nor
     // setViewScale()); a view of a very large picture lowers it.
@@ -76,6 +80,7 @@ private:
     static double snapped(double scale);
     void applyScale(double scale);
     void makeShadowTiles();
+    void fitInIfPending();
     void setTransparentBase(QPalette palette);
 
     double m_viewScale = 1.0;
@@ -85,4 +90,6 @@ private:
     QPixmap* m_shadowTileH = nullptr;
     QPixmap* m_shadowTileV = nullptr;
     bool m_drawTileShadow = true;
+    bool m_fitPending = false;
+    QTimer* m_fitTimer = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "appframe/App.h"
 #include "appframe/Container.h"
 #include "appframe/Settings.h"
+#include "appframe/WindowSettle.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -20,9 +21,17 @@ Workflow::Workflow(PlugGui::Container* container, QObject* parent, const Creator
     App::workflow = this;
 
     const QString project = startProject(Settings::defaultSettings()->commandlineUrls());
-    if (!project.isEmpty() && loadCanvas_A(project))
+    if (project.isEmpty()) {
+        pushHome();
         return;
-    pushHome();
+    }
+    // The project is read into a canvas of the size the user will see, and
+    // a refusal is shown over a window laid out, not over one the window
+    // manager is still sizing.
+    WindowSettle::whenSettled(m_container, this, [this, project] {
+        if (!loadCanvas_A(project))
+            pushHome();
+    });
 }
 
 QString Workflow::startProject(const QStringList& commandlineUrls)

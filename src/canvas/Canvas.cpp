@@ -1,6 +1,7 @@
 #include "canvas/Canvas.h"
 
 #include "appframe/ModalPrompts.h"
+#include "appframe/WindowSettle.h"
 #include "canvas/AbstractContent.h"
 #include "canvas/CanvasModeInfo.h"
 #include "canvas/FrameFactory.h"
@@ -254,11 +255,13 @@ void Canvas::resize(const QSize& size)
 void Canvas::resizeEvent()
 {
     // A view that is not on screen yet offers its provisional size (640 x 480
-    // before any layout); keeping contents inside it would crowd a project
-    // just read into that corner for good. Only a size the user sees counts.
+    // before any layout), and a window the window manager is still sizing
+    // offers sizes on the way to its own; keeping contents inside those would
+    // crowd a project just read into a corner for good. Only a size the user
+    // sees counts.
     const QList<QGraphicsView*> shownIn = views();
     if (!shownIn.isEmpty()
-        && std::none_of(shownIn.cbegin(), shownIn.cend(), [](QGraphicsView* view) { return view->window()->isVisible(); }))
+        && std::none_of(shownIn.cbegin(), shownIn.cend(), [](QGraphicsView* view) { return WindowSettle::isSettled(view); }))
         return;
     // Keeping contents inside a smaller view is no edit of the user's.
     ++m_quietEdits;

@@ -158,6 +158,12 @@ void Canvas::loadFromXml(QDomElement& canvasElement)
         mode = canvasElement.firstChildElement(QStringLiteral("project")).firstChildElement(QStringLiteral("mode"));
     if (!mode.isNull())
         m_modeInfo->fromXml(mode);
+    // A fixed size is the scene's before any content is placed: a content
+    // keeps inside the scene's rectangle, and the one of the size before
+    // would move what lies beyond it. (A fixed canvas takes its own size
+    // whatever it is offered.)
+    if (m_modeInfo->isFixedSize())
+        resize(QSize());
 
     QDomElement background = canvasElement.firstChildElement(QStringLiteral("background"));
     if (background.isNull())

@@ -95,8 +95,12 @@ CollageAppliance::CollageAppliance(Canvas* canvas, QObject* parent)
         connect(m_canvas, &Canvas::adaptionSizeChanged, this, [this](QSize size) { showSize(size); });
         // A fixed size is announced only when it changes, and a project
         // read with one has it already: the view's layout keeps it silent.
-        if (m_canvas->modeInfo()->isFixedSize())
+        if (m_canvas->modeInfo()->isFixedSize()) {
             showSize(m_canvas->sceneSize());
+            // A fixed canvas opens whole in the view, as after choosing its size.
+            if (SceneView* view = sceneView())
+                view->fitInOnceShown();
+        }
     }
 }
 

@@ -101,6 +101,8 @@ private slots:
     void unreadableContents();
     void loadReplacesAndClearsFlag();
     void fixedSizeTakesEffect();
+    void fixedSizeHoldsItsContents_data();
+    void fixedSizeHoldsItsContents();
 };
 
 void TestCanvasXml::init()
@@ -500,6 +502,41 @@ void TestCanvasXml::fixedSizeTakesEffect()
     canvas.resize(QSize(999, 999));
     // Rounded to the nearest integer.
     QCOMPARE(canvas.sceneSize(), QSize(322, 123));
+}
+
+void TestCanvasXml::fixedSizeHoldsItsContents_data()
+{
+    QTest::addColumn<QSize>("before");
+    QTest::newRow("canvas sized 800 x 600") << QSize(800, 600);
+    QTest::newRow("canvas sized 5000 x 4000") << QSize(5000, 4000);
+    QTest::newRow("canvas never sized") << QSize();
+}
+
+// A project of a fixed size larger than the canvas it is read into: every
+// content lands where it was saved, however large the canvas was before.
+void TestCanvasXml::fixedSizeHoldsItsContents()
+{
+    QFETCH(QSize, before);
+    Canvas canvas(72, 72, nullptr);
+    if (before.isValid())
+        canvas.resize(before);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString photo = writePhoto(dir, QStringLiteral("red.png"), QSize(120, 90), Qt::red);
+    QVERIFY(load(canvas,
+        QStringLiteral("<canvas><mode><id>1</id><size><w>4224</w><h>3168</h></size></mode><content>"
+                       "<picture><rect><x>-60</x><y>-45</y><w>120</w><h>90</h></rect><pos><x>1581</x><y>1181</y></pos>"
+                       "<fileUrl>%1</fileUrl></picture>"
+                       "<text><rect><x>-50</x><y>-15</y><w>100</w><h>30</h></rect><pos><x>4200</x><y>3150</y></pos>"
+                       "<html-text>&lt;p&gt;corner&lt;/p&gt;</html-text></text>"
+                       "</content></canvas>")
+            .arg(photo)));
+    QCOMPARE(canvas.sceneSize(), QSize(4224, 3168));
+    const QList<AbstractContent*> contents = canvas.contents();
+    QCOMPARE(contents.size(), 2);
+    QCOMPARE(contents.at(0)->pos(), QPointF(1581, 1181));
+    QCOMPARE(contents.at(1)->pos(), QPointF(4200, 3150));
+    QVERIFY(!canvas.pendingChanges());
 }
 
 QTEST_MAIN(TestCanvasXml)
