@@ -3,6 +3,7 @@
 #include "ProcessMemory.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -56,7 +57,8 @@ QString MemoryProbe::Report::value(const QString& key) const
     return QString();
 }
 
-MemoryProbe::Report MemoryProbe::run(const QString& scenario, const QStringList& arguments, int timeoutMs)
+MemoryProbe::Report MemoryProbe::run(const QString& scenario, const QStringList& arguments, int timeoutMs,
+                                     Deadline deadline)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(scenarioVariable), scenario);
@@ -71,6 +73,13 @@ MemoryProbe::Report MemoryProbe::run(const QString& scenario, const QStringList&
 
     QProcess child;
     child.setProcessEnvironment(environment);
+    QByteArray output;
+    QElapsedTimer clock;
+    QObject::connect(&child, &QProcess::readyReadStandardOutput, &child, [&] {
+        output += child.readAllStandardOutput();
+        if (deadline == Deadline::Quiet)
+            clock.restart();
+    });
     child.start(QCoreApplication::applicationFilePath(), arguments);
     Report report;
     if (!child.waitForStarted(timeoutMs)) {
@@ -79,12 +88,18 @@ MemoryProbe::Report MemoryProbe::run(const QString& scenario, const QStringList&
     }
     // Waits with the event loop running, so the parent's server answers;
     // a plain loop, as QTest's waits nap between rounds and would slow it.
-    if (!waitUntil([&] { return child.state() == QProcess::NotRunning; }, timeoutMs)) {
+    clock.start();
+    const auto ended = [&] { return child.state() == QProcess::NotRunning; };
+    bool inTime = ended();
+    for (qint64 left = timeoutMs; !inTime && left > 0; left = timeoutMs - clock.elapsed())
+        inTime = waitUntil(ended, int(left));
+    if (!inTime) {
         child.kill();
         child.waitForFinished();
         report.problem = QStringLiteral("the child did not end in time");
     }
-    report.lines = QString::fromLocal8Bit(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    output += child.readAllStandardOutput();
+    report.lines = QString::fromLocal8Bit(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
     if (report.problem.isEmpty() && (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0))
         report.problem = QStringLiteral("the child failed (status %1)").arg(child.exitCode());

@@ -46,8 +46,14 @@ struct Report
     QString value(const QString& key) const;
 };
 
+// How a child's time is counted: all of it, or only the silence since its
+// last output, for a child that reports each step of a long run (a loaded
+// machine slows the whole run, not one step of it).
+enum class Deadline { Whole, Quiet };
+
 // Runs this program again as a child for `scenario` with `arguments` and
 // waits up to `timeoutMs` for it.
-Report run(const QString& scenario, const QStringList& arguments, int timeoutMs);
+Report run(const QString& scenario, const QStringList& arguments, int timeoutMs,
+           Deadline deadline = Deadline::Whole);
 
 } // namespace MemoryProbe

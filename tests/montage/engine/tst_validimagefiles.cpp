@@ -1238,7 +1238,8 @@ void TestValidImageFiles::initTestCase()
         QStringList arguments{m_dir.path()};
         for (int i : std::as_const(pending))
             arguments << QString::number(i);
-        const MemoryProbe::Report report = MemoryProbe::run(QStringLiteral("reads"), arguments, 300000);
+        const MemoryProbe::Report report = MemoryProbe::run(QStringLiteral("reads"), arguments, 300000,
+                                                            MemoryProbe::Deadline::Quiet);
         QSet<int> ended;
         int reading = -1;
         for (const QString& line : report.lines) {
