@@ -56,16 +56,28 @@ PixmapFormats pixmapFormats()
     return formats;
 }
 
+// The alpha channel of `image` as grey levels, white where it is opaque.
+// Every level is kept: a soft edge or vignette must come out of each run as
+// it went in, where a 1-bit mask would cut it at half transparency. Null
+// when memory is short; the runs then show the picture opaque.
+QImage alphaLevels(const QImage& image)
+{
+    QImage levels = image.convertToFormat(QImage::Format_Alpha8);
+    if (levels.isNull() || !levels.reinterpretAsFormat(QImage::Format_Grayscale8)) {
+        qWarning("CPixmap: no memory for the picture's alpha; effects will show it opaque");
+        return QImage();
+    }
+    return levels;
+}
+
 } // namespace
 
 CPixmap::CPixmap(const QImage& image)
     : QPixmap(QPixmap::fromImage(image))
 {
     initEffects();
-    if (!isNull() && image.hasAlphaChannel()) {
-        m_mask = image.createAlphaMask();
-        m_mask.invertPixels();
-    }
+    if (!isNull() && image.hasAlphaChannel())
+        m_mask = alphaLevels(image);
 }
 
 CPixmap::CPixmap(const QPixmap& pixmap, const QImage& mask)

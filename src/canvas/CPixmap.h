@@ -32,7 +32,8 @@ class CPixmap : public QPixmap
 {
 public:
     // The pixmap is made from `image`. An image with an alpha channel gives
-    // the mask: white where it is opaque, black where it is transparent.
+    // the mask: its alpha as 8-bit grey levels, white where it is opaque,
+    // black where it is transparent, every level between kept.
     explicit CPixmap(const QImage& image);
     // A copy of `pixmap`; `mask` is applied from the next run on.
     CPixmap(const QPixmap& pixmap, const QImage& mask);
@@ -62,8 +63,9 @@ public:
     // values held to their slider ranges), mask, mirror. Nothing happens
     // for a null pixmap.
     void runEffect();
-    // Shows the unprocessed source with `mask` as its alpha channel (white
-    // opaque) and keeps the mask for later runs. Nothing for a null pixmap.
+    // Shows the unprocessed source with `mask` as its alpha channel (its grey
+    // levels: white opaque, black transparent) and keeps the mask for later
+    // runs. Nothing for a null pixmap.
     void updatePixmapMask(const QImage& mask);
     // Keeps the unprocessed source (baking the processed pixmap into the
     // source would apply every effect twice from the next run on), so the

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -85,11 +86,34 @@ QImage shown(CPixmap& pixmap)
     return pixmap.toImage();
 }
 
+// The picture's own alpha as a mask: grey levels, white where opaque.
 QImage maskOf(const QImage& image)
 {
-    QImage mask = image.createAlphaMask();
-    mask.invertPixels();
+    QImage mask(image.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            mask.scanLine(y)[x] = uchar(qAlpha(image.pixel(x, y)));
     return mask;
+}
+
+// Alpha levels across, a different colour in every pixel.
+const int softAlphas[8] = {0, 1, 64, 100, 128, 200, 254, 255};
+
+QImage softEdged()
+{
+    QImage image(8, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 8; ++x)
+            image.setPixel(x, y, qRgba(200 - x * 20, 120 + y * 40, 40 + x * 25, softAlphas[x]));
+    return image;
+}
+
+QList<int> alphaRow(const QImage& image, int y)
+{
+    QList<int> row;
+    for (int x = 0; x < image.width(); ++x)
+        row.append(qAlpha(image.pixel(x, y)));
+    return row;
 }
 
 } // namespace
@@ -109,7 +133,11 @@ private slots:
     void clearAllBeforeAnyRunOnlyDisables();
     void clearAllThenOneValueBringsBackAll();
     void clearAllShowsSourceWithoutMask();
+    void softAlphaMask();
+    void alphaSurvivesEveryRun_data();
     void alphaSurvivesEveryRun();
+    void shownCopyKeepsSoftAlpha();
+    void greyMaskGivesSoftAlpha();
     void applyEffects_data();
     void applyEffects();
     void sharedEffectList();
@@ -276,39 +304,127 @@ void CPixmapTest::clearAllShowsSourceWithoutMask()
     QCOMPARE(cleared.pixel(1, 1), source.pixel(1, 1));
 }
 
+void CPixmapTest::softAlphaMask()
+{
+    const QImage source = softEdged();
+    CPixmap pixmap(source);
+    const QImage mask = pixmap.mask();
+    QCOMPARE(mask.size(), source.size());
+    // One grey level per alpha level: white opaque, black transparent.
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 8; ++x)
+            QCOMPARE(qGray(mask.pixel(x, y)), softAlphas[x]);
+    // Made before any run, from the image, not from the screen's pixmap.
+    QVERIFY(!pixmap.renderPending());
+}
+
+void CPixmapTest::alphaSurvivesEveryRun_data()
+{
+    QTest::addColumn<QList<int>>("codes"); // effects applied one by one
+    QTest::addColumn<bool>("emptyList");   // then applyEffects() of no effect
+    QTest::addColumn<bool>("dropCache");   // clearCache() and a neutral run last
+    QTest::addColumn<int>("saturation");
+    QTest::addColumn<int>("temperature");
+    QTest::addColumn<bool>("flipH");
+    QTest::addColumn<bool>("flipV");
+    QTest::newRow("a reread project's run of no effect") << QList<int>{} << true << false << 0 << 5000 << false << false;
+    QTest::newRow("saturation") << QList<int>{15} << false << false << 50 << 5000 << false << false;
+    QTest::newRow("mirror") << QList<int>{1} << false << false << 0 << 5000 << true << false;
+    QTest::newRow("flip") << QList<int>{2} << false << false << 0 << 5000 << false << true;
+    QTest::newRow("saturation, mirror, temperature") << QList<int>{15, 1, 19} << false << false << 50 << 8000 << true << false;
+    QTest::newRow("mirror, then cache dropped") << QList<int>{1} << false << true << 0 << 5000 << true << false;
+}
+
 void CPixmapTest::alphaSurvivesEveryRun()
 {
-    // Alpha 0, 100, 200, 255 across; the mask keeps a pixel when its alpha
-    // is at least 128, so 100 becomes transparent and 200 opaque.
-    QImage source(4, 3, QImage::Format_ARGB32);
-    const int alphas[4] = {0, 100, 200, 255};
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x)
-            source.setPixel(x, y, qRgba(200, 120, 40 + y * 50, alphas[x]));
-    CPixmap pixmap(source);
-    QVERIFY(!pixmap.mask().isNull());
+    QFETCH(QList<int>, codes);
+    QFETCH(bool, emptyList);
+    QFETCH(bool, dropCache);
+    QFETCH(int, saturation);
+    QFETCH(int, temperature);
+    QFETCH(bool, flipH);
+    QFETCH(bool, flipV);
 
-    const auto alphaRow = [](const QImage& image, int y) {
-        QList<int> row;
-        for (int x = 0; x < image.width(); ++x)
-            row.append(image.pixelColor(x, y).alpha());
-        return row;
-    };
-    pixmap.toSaturation(50);
-    QCOMPARE(alphaRow(shown(pixmap), 1), (QList<int>{0, 0, 255, 255}));
-    pixmap.applyEffect(PictureEffect(PictureEffect::FlipHorizontally, 0.0));
-    QCOMPARE(alphaRow(shown(pixmap), 1), (QList<int>{255, 255, 0, 0}));
-    pixmap.toTemperature(8000);
-    const QImage last = shown(pixmap);
+    const QImage source = softEdged();
+    CPixmap pixmap(source);
+    for (int code : codes)
+        pixmap.applyEffect(PictureEffect(code, code == 15 ? saturation : code == 19 ? temperature : 0.0));
+    if (emptyList)
+        pixmap.applyEffects({});
+    if (dropCache) {
+        pixmap.waitForRender();
+        pixmap.clearCache();
+        pixmap.toSaturation(0);
+    }
+    const QImage result = shown(pixmap);
+
+    // Every alpha level comes through, moved only by the mirror.
+    QList<int> alphas(std::begin(softAlphas), std::end(softAlphas));
+    if (flipH)
+        std::reverse(alphas.begin(), alphas.end());
     for (int y = 0; y < 3; ++y)
-        QCOMPARE(alphaRow(last, y), (QList<int>{255, 255, 0, 0}));
+        QCOMPARE(alphaRow(result, y), alphas);
+
     Settings s;
-    s.fineTune = true;
-    s.saturation = 50;
-    s.temperature = 8000;
-    s.flipH = true;
+    s.fineTune = saturation != 0 || temperature != 5000;
+    s.saturation = saturation;
+    s.temperature = temperature;
+    s.flipH = flipH;
+    s.flipV = flipV;
     s.mask = maskOf(source);
-    QVERIFY(samePixels(last, expected(source, s)));
+    QVERIFY(samePixels(result, expected(source, s)));
+    if (!s.fineTune) {
+        // Untuned, the picture is its file: as premultiplied pixels (all a
+        // transparent pixel keeps) within one level of rounding.
+        const QImage want = source.mirrored(flipH, flipV).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage got = result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const QRgb a = want.pixel(x, y);
+                const QRgb b = got.pixel(x, y);
+                QVERIFY2(std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1
+                        && std::abs(qBlue(a) - qBlue(b)) <= 1 && qAlpha(a) == qAlpha(b),
+                    qPrintable(QStringLiteral("pixel (%1, %2): %3 for %4").arg(x).arg(y).arg(b, 8, 16).arg(a, 8, 16)));
+            }
+        }
+    }
+}
+
+void CPixmapTest::shownCopyKeepsSoftAlpha()
+{
+    // Alpha constant over each 2 x 2 block, so that the halved copy has
+    // each block's level exactly.
+    const int levels[4] = {0, 60, 130, 255};
+    QImage source(8, 4, QImage::Format_ARGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            source.setPixel(x, y, qRgba(30, 160, 220, levels[x / 2]));
+    CPixmap pixmap(source);
+    pixmap.setShownSize(QSize(4, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(pixmap.shownPixmap().size(), QSize(4, 2), 30000);
+    QCOMPARE(alphaRow(pixmap.shownPixmap().toImage(), 1), (QList<int>{0, 60, 130, 255}));
+
+    pixmap.applyEffect(PictureEffect(PictureEffect::FlipHorizontally, 0.0));
+    pixmap.toSaturation(40);
+    QTRY_VERIFY_WITH_TIMEOUT(!pixmap.renderPending(), 30000);
+    QCOMPARE(pixmap.shownPixmap().size(), QSize(4, 2));
+    for (int y = 0; y < 2; ++y)
+        QCOMPARE(alphaRow(pixmap.shownPixmap().toImage(), y), (QList<int>{255, 130, 60, 0}));
+}
+
+void CPixmapTest::greyMaskGivesSoftAlpha()
+{
+    const QImage source = patterned(8, 3);
+    CPixmap pixmap(source);
+    QImage mask(8, 3, QImage::Format_Grayscale8);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 8; ++x)
+            mask.scanLine(y)[x] = uchar(softAlphas[x]);
+    pixmap.updatePixmapMask(mask);
+    QCOMPARE(alphaRow(shown(pixmap), 2), QList<int>(std::begin(softAlphas), std::end(softAlphas)));
+    pixmap.toBrightness(20);
+    pixmap.applyEffect(PictureEffect(PictureEffect::FlipVertically, 0.0));
+    QCOMPARE(alphaRow(shown(pixmap), 0), QList<int>(std::begin(softAlphas), std::end(softAlphas)));
 }
 
 void CPixmapTest::applyEffects_data()
