@@ -153,6 +153,7 @@ private slots:
     void saveUnderRegularFile();
     void saveFailingMidwayKeepsOldFile();
     void roundTrip();
+    void projectFileFollowsReadAndSave();
     void relocatedProject();
     void readManyPicturesAsOneByOne();
     void unloadedPicturesAreTold_data();
@@ -427,6 +428,8 @@ void TestCollageProjectFile::saveUnderRegularFile()
     QVERIFY(m_canvas->pendingChanges());
     QCOMPARE(m_canvas->baseDir(), base);
     QVERIFY(recent().isEmpty());
+    // Still never saved.
+    QCOMPARE(m_canvas->projectFile(), QString());
 }
 
 void TestCollageProjectFile::saveFailingMidwayKeepsOldFile()
@@ -482,6 +485,32 @@ void TestCollageProjectFile::roundTrip()
     QVERIFY(CollageProjectFile::saveV2(second, &reread));
     QVERIFY(answerer.seen.isEmpty());
     QCOMPARE(QString::fromUtf8(fileBytes(second)), QString::fromUtf8(fileBytes(first)));
+}
+
+void TestCollageProjectFile::projectFileFollowsReadAndSave()
+{
+    // Prints and PDFs are named after it.
+    QCOMPARE(m_canvas->projectFile(), QString());
+    Answerer answerer;
+    QVERIFY(CollageProjectFile::saveV2(path("first.pmp2"), m_canvas.get()));
+    QCOMPARE(m_canvas->projectFile(), path("first.pmp2"));
+    QVERIFY(CollageProjectFile::saveV2(path("second.pmp2"), m_canvas.get()));
+    QCOMPARE(m_canvas->projectFile(), path("second.pmp2"));
+
+    // Read through a relative name: kept whole, wherever the program runs.
+    const QString previousCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    Canvas reread(72, 72, nullptr);
+    const bool read = CollageProjectFile::read(QStringLiteral("first.pmp2"), &reread, false);
+    QVERIFY(QDir::setCurrent(previousCurrent));
+    QVERIFY(read);
+    QCOMPARE(reread.projectFile(), path("first.pmp2"));
+
+    // A file that does not parse names nothing.
+    QVERIFY(TestSupport::writeFile(path("broken.pmp2"), "<Collage"));
+    QVERIFY(!CollageProjectFile::read(path("broken.pmp2"), &reread, false));
+    QCOMPARE(reread.projectFile(), path("first.pmp2"));
+    QCOMPARE(answerer.seen.size(), 1);
 }
 
 void TestCollageProjectFile::relocatedProject()
