@@ -7,6 +7,7 @@
 #include "appframe/Workflow.h"
 #include "appframe/WindowSettle.h"
 #include "app/DefaultWorkflowCreators.h"
+#include "app/initLanguage.h"
 #include "online/OVEnv.h"
 #include "online/OVURL.h"
 
@@ -153,8 +154,9 @@ void MainWindow::initMenu()
 
 QMenu* MainWindow::initLanguageOptions()
 {
-    const int stored = Settings::defaultSettings()->language() & 0xffff;
-    const int current = stored != 0 ? stored : int(IQOEM::language());
+    // The entry of the language the interface shows, English under a
+    // locale such as C that names no language of ours.
+    const int current = interfaceLanguage();
 
     auto* menu = new QMenu(tr("Language"));
     m_languageGroup = new QActionGroup(this);

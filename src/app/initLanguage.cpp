@@ -67,6 +67,13 @@ LanguageCatalogues languageCatalogues(int language)
             QStringLiteral(":/update/update") + QLatin1String(application)};
 }
 
+QLocale::Language interfaceLanguage()
+{
+    const int stored = Settings::defaultSettings()->language() & 0xffff;
+    const auto language = stored != 0 ? QLocale::Language(stored) : IQOEM::language();
+    return IQOEM::languageMap().contains(language) ? language : QLocale::English;
+}
+
 void initLanguage(QApplication* app)
 {
     Q_UNUSED(app);
@@ -80,14 +87,11 @@ void initLanguage(QApplication* app)
     // eight-bit text.
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("System"));
 
-    const int stored = Settings::defaultSettings()->language();
-    int language = stored & 0xffff;
-    if (language != 0)
-        IQEnvironment::env()->url()->setLanguage(QLocale::Language(language));
-    else
-        language = IQOEM::language();
+    const int stored = Settings::defaultSettings()->language() & 0xffff;
+    if (stored != 0)
+        IQEnvironment::env()->url()->setLanguage(QLocale::Language(stored));
 
-    const LanguageCatalogues catalogues = languageCatalogues(language);
+    const LanguageCatalogues catalogues = languageCatalogues(interfaceLanguage());
     reinstall(applicationTranslator, catalogues.application);
     reinstall(updateTranslator, catalogues.update);
     // Installed last, so searched first.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 class QApplication;
@@ -21,6 +22,12 @@ struct LanguageCatalogues
 // Languages the product does not offer, English among them, get the English
 // catalogues.
 LanguageCatalogues languageCatalogues(int language);
+
+// The language the interface shows: the one stored in the settings, or the
+// system's when none is stored. A language the product does not offer (the
+// C locale's "language" among them) shows in English, and English is then
+// the answer. Always one of IQOEM::languageMap()'s keys.
+QLocale::Language interfaceLanguage();
 
 // Installs the application's, the update catalogue's and Qt's translators for
 // the language stored in the settings, or for the system language when none

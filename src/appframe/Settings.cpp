@@ -3,6 +3,7 @@
 #include "appframe/App.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <mutex>
@@ -82,12 +83,20 @@ void Settings::addCommandlineUrl(const QString& url)
 
 QString Settings::fallbackDir()
 {
-    const QStringList pictures = QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
-    if (!pictures.isEmpty())
-        return pictures.last();
-    const QStringList documents = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty())
-        return documents.last();
+    // A folder that does not exist is no place to start a dialog in: a file
+    // dialog would take its last part for a file name. A fresh account may
+    // have neither Pictures nor Documents.
+    QStringList candidates;
+    for (const QStandardPaths::StandardLocation location : {QStandardPaths::PicturesLocation, QStandardPaths::DocumentsLocation}) {
+        const QStringList paths = QStandardPaths::standardLocations(location);
+        for (auto it = paths.crbegin(); it != paths.crend(); ++it)
+            candidates << *it;
+    }
+    candidates << QDir::homePath();
+    for (const QString& candidate : qAsConst(candidates)) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isDir())
+            return candidate;
+    }
     return QDir::currentPath();
 }
 

@@ -38,9 +38,9 @@ public:
     void addCommandlineUrl(const QString& url);
     QStringList commandlineUrls() const { return m_commandlineUrls; }
 
-    // Last-used folders. A getter falls back to the Pictures folder, then
-    // Documents, then the current folder when none is stored or the stored
-    // one no longer exists. A setter stores the text as given.
+    // Last-used folders. When none is stored or the stored one no longer
+    // exists, a getter returns fallbackDir(). A setter stores the text as
+    // given.
     QString backContentDir();
     void setBackContentDir(QString dir);
     QString maskDir();
@@ -63,7 +63,9 @@ public:
     int language();
     void setLanguage(int language);
 
-    // The folder a directory getter returns when nothing usable is stored.
+    // The folder a directory getter returns when nothing usable is stored:
+    // the first of Pictures, Documents and the home folder that exists, else
+    // the current folder. Always an existing folder.
     static QString fallbackDir();
 
 private:

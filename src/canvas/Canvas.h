@@ -50,6 +50,10 @@ public:
     const QDir& baseDir() const { return m_baseDir; }
     // The project file sets its own folder, so relative paths resolve there.
     void setBaseDir(const QDir& dir) { m_baseDir = dir; }
+    // The project file this canvas was read from or last saved to; empty
+    // for a canvas never saved. It names prints and PDF files.
+    const QString& projectFile() const { return m_projectFile; }
+    void setProjectFile(const QString& path) { m_projectFile = path; }
 
     // Connects, places (when `pos` is not (0, 0)), stacks on top and lists a
     // content made by the caller; marks a change.
@@ -232,6 +236,7 @@ private:
     void deleteRequested(AbstractContent* requester);
 
     QDir m_baseDir;
+    QString m_projectFile;
     CanvasModeInfo* m_modeInfo = nullptr;
     QList<AbstractContent*> m_contents;
     CanvasBackColor m_backColor;

@@ -196,6 +196,7 @@ CollageProjectFile::LoadResult CollageProjectFile::load(const QString& filePath,
     // Relative picture paths are relative to the project, wherever the
     // program was started from and wherever the project was moved.
     canvas->setBaseDir(QFileInfo(filePath).absoluteDir());
+    canvas->setProjectFile(QFileInfo(filePath).absoluteFilePath());
     canvas->loadFromXml(element);
     result.status = LoadStatus::Loaded;
 
@@ -363,6 +364,7 @@ bool CollageProjectFile::saveV2(const QString& filePath, Canvas* canvas)
         return false;
     }
     canvas->slotResetChanges();
+    canvas->setProjectFile(QFileInfo(filePath).absoluteFilePath());
     addToRecentList(filePath);
     return true;
 }

@@ -68,7 +68,7 @@ public:
     // Reads the project at `filePath` into `canvas`, without a word to the
     // user. The canvas is touched only once the document parsed; its base
     // folder becomes the project's folder, so relative picture paths
-    // resolve there.
+    // resolve there, and the file becomes its project file.
     static LoadResult load(const QString& filePath, Canvas* canvas);
 
     // load(), then tells the user what went wrong in a box with no parent
@@ -102,7 +102,8 @@ public:
     // once the new one is complete: when it cannot be written the user gets
     // a "File Error" box, the old file stays as it was, the canvas keeps its
     // pending changes and the result is false. On success the change mark is
-    // cleared and the file goes first in the recent-project list.
+    // cleared, the file becomes the canvas's project file and goes first in
+    // the recent-project list.
     static bool saveV2(const QString& filePath, Canvas* canvas);
 
     // The document saveV2() would write, without writing it. Sets the

@@ -354,9 +354,22 @@ void CanvasAppliance::slotPrint()
     }
     PrintDialog dialog(s_PrintInfo, dialogParent());
     dialog.setImage(image);
+    const QString name = documentName();
+    dialog.setDocumentName(name);
+    // A saved project's PDF goes beside it unless the user says otherwise.
+    const QString project = m_canvas->projectFile();
+    if (!project.isEmpty())
+        dialog.setOutputPath(QFileInfo(project).absoluteDir().filePath(name + QStringLiteral(".pdf")));
     ModalPrompts::execDialog(&dialog);
     // Accepted or not, the next print starts from these choices.
     s_PrintInfo = dialog.printInfo();
+}
+
+QString CanvasAppliance::documentName() const
+{
+    if (m_canvas && !m_canvas->projectFile().isEmpty())
+        return QFileInfo(m_canvas->projectFile()).completeBaseName();
+    return applianceName();
 }
 
 void CanvasAppliance::selectBackContent(std::function<void(int, const QString&, const QImage&)> onLoaded)

@@ -63,6 +63,9 @@ public:
     bool applianceCommand(int command) override;
     // The canvas's pending changes; false without a canvas.
     bool appliancePendingChanges() const override;
+    // What prints and PDF files of the canvas are named: its project file's
+    // name without ".pmp2", or the mode's name for a canvas never saved.
+    QString documentName() const;
 
     Canvas* canvas() const { return m_canvas; }
     SceneView* sceneView() const { return m_sceneView; }
@@ -91,7 +94,8 @@ public slots:
     // then names each such file with the reader's reason.
     void slotAddPicture();
     void slotAddText();
-    // Renders the canvas and runs the print dialog on it.
+    // Renders the canvas and runs the print dialog on it, the job titled
+    // documentName(); a PDF starts beside a saved project.
     void slotPrint();
     // Shows `panel` (the selected content's, adopted) in the property box,
     // or the canvas panels when null. The previous panel is deleted.

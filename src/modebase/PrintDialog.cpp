@@ -2,6 +2,7 @@
 #include "ui_PrintDialog.h"
 
 #include "appframe/ModalPrompts.h"
+#include "appframe/Settings.h"
 #include "modebase/SuffixedSaveDialog.h"
 
 #include <QDir>
@@ -102,6 +103,15 @@ void PrintDialog::setImage(QImage image)
 void PrintDialog::setOutputPath(QString path)
 {
     m_pdfPrinter.setOutputFileName(path.isEmpty() ? QStringLiteral(" ") : path);
+}
+
+void PrintDialog::setDocumentName(const QString& name)
+{
+    m_documentName = name;
+    // The PDF writer takes the document name for the file's title.
+    m_pdfPrinter.setDocName(name);
+    if (m_printer)
+        m_printer->setDocName(name);
 }
 
 void PrintDialog::print()
@@ -219,6 +229,7 @@ void PrintDialog::onPrinterSelected(QString name)
     m_printer = new QPrinter(QPrinterInfo::printerInfo(name), QPrinter::ScreenResolution);
     // A printer starts in its own orientation; the one shown applies.
     m_printer->setPageOrientation(orientation());
+    m_printer->setDocName(m_documentName);
     m_printInfo.printerName = name;
     updatePreview();
 }
@@ -227,10 +238,29 @@ QString PrintDialog::pdfPathDialog()
 {
     // A name typed without ".pdf" gets it, as the file it names is a PDF.
     SuffixedSaveDialog dialog(
-        this, tr("Choose pdf location"), m_pdfPrinter.outputFileName(), QStringLiteral("*.pdf"), QStringLiteral(".pdf"));
+        this, tr("Choose pdf location"), pdfDialogStart(), QStringLiteral("*.pdf"), QStringLiteral(".pdf"));
     if (ModalPrompts::execDialog(&dialog) != QDialog::Accepted)
         return QString();
     return dialog.chosenFile();
+}
+
+QString PrintDialog::pdfDialogStart() const
+{
+    const QString named = m_documentName.isEmpty() ? QString() : m_documentName + QStringLiteral(".pdf");
+    const QString given = m_pdfPrinter.outputFileName().trimmed();
+    if (!given.isEmpty()) {
+        const QFileInfo info(given);
+        if (info.isDir())
+            return named.isEmpty() ? info.absoluteFilePath() : QDir(info.absoluteFilePath()).filePath(named);
+        if (info.absoluteDir().exists())
+            return info.absoluteFilePath();
+        // Its folder is gone: the name still serves, elsewhere.
+        return QDir(Settings::fallbackDir()).filePath(info.fileName());
+    }
+    // With no path the file dialog would open in the working folder, which
+    // for a program started from a desktop is nowhere the user keeps files.
+    const QString folder = Settings::fallbackDir();
+    return named.isEmpty() ? folder : QDir(folder).filePath(named);
 }
 
 bool PrintDialog::paintImage(QPrinter* printer)

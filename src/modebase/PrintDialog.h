@@ -36,8 +36,19 @@ public:
     QImage image() const { return m_image; }
 
     // Where the PDF file dialog starts; empty means no file (kept as " ",
-    // since the PDF printer needs some name).
+    // since the PDF printer needs some name). With none the dialog starts in
+    // Settings::fallbackDir() with the document's name and ".pdf" typed in;
+    // a path whose folder is gone keeps its file name there.
     void setOutputPath(QString path);
+
+    // The document's name: the title of the print job (what the queue and
+    // the printed file are named after) and of the PDF file. Empty leaves
+    // both untitled.
+    void setDocumentName(const QString& name);
+    QString documentName() const { return m_documentName; }
+    // Where the PDF file dialog starts: a file name in an existing folder,
+    // or the folder alone when there is neither a path nor a name.
+    QString pdfDialogStart() const;
 
     // The record as the dialog leaves it: printer name, landscape and fit to
     // page as last set, the export and colour flags as handed in.
@@ -78,4 +89,5 @@ private:
     QPrinter* m_printer = nullptr;
     bool m_pdfFocus = false;
     PrintInfo m_printInfo;
+    QString m_documentName;
 };

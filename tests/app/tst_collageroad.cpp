@@ -376,6 +376,8 @@ void TestCollageRoad::road()
     prompts.queue.push_back(chooseFile(path("projects/album.pdf")));
     ui.bPrint->click();
     QVERIFY(printedLikeExport(path("projects/album.pdf"), first));
+    // Titled after the project.
+    QCOMPARE(PdfReadback::title(path("projects/album.pdf")), QStringLiteral("album"));
 
     // "Print" to the CUPS-PDF queue, with the same choices.
     const QString cupsOut = qEnvironmentVariable("VELLUMAR_CUPS_OUT");
@@ -405,6 +407,8 @@ void TestCollageRoad::road()
         },
         120000));
     QVERIFY(printedLikeExport(job, first));
+    // The queue names the file after the job's title, the project's name.
+    QVERIFY2(QFileInfo(job).fileName().startsWith(QLatin1String("album")), qPrintable(job));
 
     // "Back" asks nothing now.
     {

@@ -22,11 +22,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -93,6 +96,34 @@ QMenu* languageMenu(MainWindow& window)
     return help ? help->actions().value(0)->menu() : nullptr;
 }
 
+// The language values of the checked entries of the window's language menu.
+QList<int> checkedLanguages(MainWindow& window)
+{
+    QList<int> checked;
+    if (QMenu* menu = languageMenu(window)) {
+        for (QAction* action : menu->actions()) {
+            if (action->isChecked())
+                checked << action->data().toInt();
+        }
+    }
+    return checked;
+}
+
+// Set in the child of languageMenuUnderTheCLocale: the child prints the
+// checked entries of a fresh window and ends.
+const char childCheckedVariable[] = "VELLUMAR_TEST_CHILD_CHECKED_LANGUAGES";
+
+// Restores the default locale when it goes.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(m_old); }
+
+private:
+    QLocale m_old;
+};
+
 bool hasFixedHeight(QWidget* widget, int height)
 {
     return widget->minimumHeight() == height && widget->maximumHeight() == height;
@@ -118,6 +149,9 @@ private slots:
     void styleSheetAndPalette();
     void languageMenu_data();
     void languageMenu();
+    void languageMenuChecksWhatTheInterfaceShows_data();
+    void languageMenuChecksWhatTheInterfaceShows();
+    void languageMenuUnderTheCLocale();
     void helpMenuShowsEnglishTexts();
     void helpLinksReachTheDesktop_data();
     void helpLinksReachTheDesktop();
@@ -375,6 +409,60 @@ void TestMainWindow::languageMenu()
     QCOMPARE(file.value(QStringLiteral("/app/language")).toInt(), chosen);
 }
 
+void TestMainWindow::languageMenuChecksWhatTheInterfaceShows_data()
+{
+    // The system locale, the stored choice (0: none) and the one entry
+    // expected checked.
+    QTest::addColumn<QLocale>("system");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("checked");
+
+    QTest::newRow("C locale: English") << QLocale::c() << 0 << int(QLocale::English);
+    QTest::newRow("C locale, French stored") << QLocale::c() << int(QLocale::French) << int(QLocale::French);
+    QTest::newRow("German system") << QLocale(QLocale::German, QLocale::Germany) << 0 << int(QLocale::German);
+    QTest::newRow("Korean system, not offered: English") << QLocale(QLocale::Korean) << 0 << int(QLocale::English);
+    QTest::newRow("English system") << QLocale(QLocale::English, QLocale::UnitedStates) << 0 << int(QLocale::English);
+    // An edited settings file may name any language.
+    QTest::newRow("Korean stored: English") << QLocale::c() << int(QLocale::Korean) << int(QLocale::English);
+}
+
+void TestMainWindow::languageMenuChecksWhatTheInterfaceShows()
+{
+    QFETCH(QLocale, system);
+    QFETCH(int, stored);
+    QFETCH(int, checked);
+    DefaultLocale locale(system);
+    Settings::defaultSettings()->setLanguage(stored);
+
+    QCOMPARE(int(interfaceLanguage()), checked);
+    auto window = makeWindow();
+    QCOMPARE(checkedLanguages(*window), QList<int> {checked});
+}
+
+void TestMainWindow::languageMenuUnderTheCLocale()
+{
+    // The locale as a user's environment sets it, read by a fresh process
+    // with a home of its own (no language stored).
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    environment.insert(QLatin1String(childCheckedVariable), QStringLiteral("1"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.remove(QStringLiteral("LC_MESSAGES"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray::number(int(QLocale::English)));
+}
+
 void TestMainWindow::helpMenuShowsEnglishTexts()
 {
     Settings::defaultSettings()->setLanguage(QLocale::English);
@@ -553,5 +641,29 @@ void TestMainWindow::closeAsksTheWorkflow()
     QCOMPARE(App::workflow->nodeCount(), 0);
 }
 
-QTEST_MAIN(TestMainWindow)
+static int childPrintsCheckedLanguages(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setApplicationName(QStringLiteral("Vellumar"));
+    QByteArray line;
+    {
+        MainWindow window(nullptr);
+        for (const int language : checkedLanguages(window))
+            line += QByteArray::number(language) + ' ';
+    }
+    std::fputs(line.trimmed().append('\n').constData(), stdout);
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(childCheckedVariable))
+        return childPrintsCheckedLanguages(argc, argv);
+
+    QApplication app(argc, argv);
+    TestMainWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_mainwindow.moc"

@@ -45,6 +45,8 @@ private slots:
     void languageIsStoredInAppGroup();
     void directories_data();
     void directories();
+    void fallbackIsAnExistingFolder_data();
+    void fallbackIsAnExistingFolder();
     void recentListKeepsCapAndOrder();
     void recentListFromEditedFileShrinksOnAdd();
     void recentListDropsInvalidEntriesOnLoad();
@@ -103,8 +105,10 @@ void TestSettings::directories()
 {
     QFETCH(int, index);
     const DirectoryKey& key = directoryKeys[index];
-    // HOME is the test's own folder; Pictures is the first fallback.
-    const QString fallback = QDir::homePath() + QStringLiteral("/Pictures");
+    // Pictures is the first fallback, when it exists.
+    TestSupport::TemporaryHome home;
+    QVERIFY(home.isValid());
+    const QString fallback = home.makeFolder(QStringLiteral("Pictures"));
 
     Settings settings(settingsFile(), QSettings::IniFormat);
     QCOMPARE((settings.*key.get)(), fallback);
@@ -123,6 +127,43 @@ void TestSettings::directories()
     (settings.*key.set)(QString());
     QCOMPARE(QSettings(settingsFile(), QSettings::IniFormat).value(QLatin1String(key.key)).toString(), QString());
     QCOMPARE((settings.*key.get)(), fallback);
+}
+
+void TestSettings::fallbackIsAnExistingFolder_data()
+{
+    // Folders made in a fresh home, and the fallback expected, relative to
+    // the home ("" is the home itself).
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("neither: the home") << QStringList() << QString();
+    QTest::newRow("Documents only") << QStringList {"Documents"} << "Documents";
+    QTest::newRow("Pictures only") << QStringList {"Pictures"} << "Pictures";
+    QTest::newRow("both: Pictures") << QStringList {"Documents", "Pictures"} << "Pictures";
+    // A file where the folder would be is no folder either.
+    QTest::newRow("a file named Pictures") << QStringList {"Documents", "Pictures.file"} << "Documents";
+}
+
+void TestSettings::fallbackIsAnExistingFolder()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QString, expected);
+
+    TestSupport::TemporaryHome home;
+    QVERIFY(home.isValid());
+    for (const QString& folder : folders) {
+        if (folder.endsWith(QLatin1String(".file")))
+            QVERIFY(TestSupport::writeFile(home.path() + QLatin1Char('/') + folder.chopped(5), "x"));
+        else
+            home.makeFolder(folder);
+    }
+    const QString want = expected.isEmpty() ? home.path() : home.path() + QLatin1Char('/') + expected;
+    QCOMPARE(Settings::fallbackDir(), want);
+
+    // The getters hand it on.
+    Settings settings(settingsFile(), QSettings::IniFormat);
+    QCOMPARE(settings.saveCollageProjectDir(), want);
+    QCOMPARE(settings.collageProjectDir(), want);
 }
 
 void TestSettings::recentListKeepsCapAndOrder()

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QImageWriter>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -152,6 +153,7 @@ private slots:
     void saveUnderRegularFile();
     void saveFailingMidwayKeepsOldFile();
     void roundTrip();
+    void projectFileFollowsReadAndSave();
     void relocatedProject();
     void readManyPicturesAsOneByOne();
     void unloadedPicturesAreTold_data();
@@ -163,6 +165,8 @@ private slots:
     void projectSuffix();
     void saveDialogAsksAboutFinalName_data();
     void saveDialogAsksAboutFinalName();
+    void dialogsOfAFreshHome_data();
+    void dialogsOfAFreshHome();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -424,6 +428,8 @@ void TestCollageProjectFile::saveUnderRegularFile()
     QVERIFY(m_canvas->pendingChanges());
     QCOMPARE(m_canvas->baseDir(), base);
     QVERIFY(recent().isEmpty());
+    // Still never saved.
+    QCOMPARE(m_canvas->projectFile(), QString());
 }
 
 void TestCollageProjectFile::saveFailingMidwayKeepsOldFile()
@@ -479,6 +485,32 @@ void TestCollageProjectFile::roundTrip()
     QVERIFY(CollageProjectFile::saveV2(second, &reread));
     QVERIFY(answerer.seen.isEmpty());
     QCOMPARE(QString::fromUtf8(fileBytes(second)), QString::fromUtf8(fileBytes(first)));
+}
+
+void TestCollageProjectFile::projectFileFollowsReadAndSave()
+{
+    // Prints and PDFs are named after it.
+    QCOMPARE(m_canvas->projectFile(), QString());
+    Answerer answerer;
+    QVERIFY(CollageProjectFile::saveV2(path("first.pmp2"), m_canvas.get()));
+    QCOMPARE(m_canvas->projectFile(), path("first.pmp2"));
+    QVERIFY(CollageProjectFile::saveV2(path("second.pmp2"), m_canvas.get()));
+    QCOMPARE(m_canvas->projectFile(), path("second.pmp2"));
+
+    // Read through a relative name: kept whole, wherever the program runs.
+    const QString previousCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    Canvas reread(72, 72, nullptr);
+    const bool read = CollageProjectFile::read(QStringLiteral("first.pmp2"), &reread, false);
+    QVERIFY(QDir::setCurrent(previousCurrent));
+    QVERIFY(read);
+    QCOMPARE(reread.projectFile(), path("first.pmp2"));
+
+    // A file that does not parse names nothing.
+    QVERIFY(TestSupport::writeFile(path("broken.pmp2"), "<Collage"));
+    QVERIFY(!CollageProjectFile::read(path("broken.pmp2"), &reread, false));
+    QCOMPARE(reread.projectFile(), path("first.pmp2"));
+    QCOMPARE(answerer.seen.size(), 1);
 }
 
 void TestCollageProjectFile::relocatedProject()
@@ -828,6 +860,64 @@ void TestCollageProjectFile::saveDialogAsksAboutFinalName()
     }
     // The folder is remembered only when a name came back.
     QCOMPARE(settings->saveCollageProjectDir(), chosen.isEmpty() ? path("projects") : m_dir->path());
+}
+
+void TestCollageProjectFile::dialogsOfAFreshHome_data()
+{
+    // Which dialog, the folders the fresh home has, and the folder the
+    // dialog must open in, relative to the home ("" is the home itself).
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("expected");
+
+    for (const bool save : {false, true}) {
+        const char* which = save ? "save" : "open";
+        QTest::addRow("%s, empty home", which) << save << QStringList() << QString();
+        QTest::addRow("%s, Documents only", which) << save << QStringList {"Documents"} << "Documents";
+        QTest::addRow("%s, Pictures", which) << save << QStringList {"Documents", "Pictures"} << "Pictures";
+    }
+}
+
+void TestCollageProjectFile::dialogsOfAFreshHome()
+{
+    QFETCH(bool, save);
+    QFETCH(QStringList, folders);
+    QFETCH(QString, expected);
+    Settings* settings = Settings::defaultSettings();
+    settings->setCollageProjectDir(QString());
+    settings->setSaveCollageProjectDir(QString());
+
+    TestSupport::TemporaryHome home;
+    QVERIFY(home.isValid());
+    for (const QString& folder : folders)
+        home.makeFolder(folder);
+
+    Answerer answerer;
+    QString startDir;
+    QString typedName = QStringLiteral("(no dialog)");
+    QStringList selected;
+    answerer.onDialog = [&](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        startDir = files->directory().absolutePath();
+        auto* nameEdit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        typedName = nameEdit ? nameEdit->text() : QStringLiteral("(no name field)");
+        selected = files->selectedFiles();
+        return int(QDialog::Rejected);
+    };
+    const QString chosen
+        = save ? CollageProjectFile::getSaveCollageProjectFile() : CollageProjectFile::getLoadCollageProjectFile();
+
+    QVERIFY(chosen.isEmpty());
+    const QString want = expected.isEmpty() ? home.path() : home.path() + QLatin1Char('/') + expected;
+    QCOMPARE(startDir, want);
+    QVERIFY(QFileInfo(startDir).isDir());
+    // Nothing typed for the user: accepting at once must not write a file
+    // named after a folder that is not there.
+    QCOMPARE(typedName, QString());
+    for (const QString& file : selected)
+        QVERIFY2(QFileInfo(file).isDir(), qPrintable(file));
 }
 
 QTEST_MAIN(TestCollageProjectFile)

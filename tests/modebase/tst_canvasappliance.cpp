@@ -88,6 +88,8 @@ private slots:
     void saveFailureIsReported();
     void renderTooLargeForMemory();
     void printCarriesChoicesOver();
+    void printIsNamedAfterTheProject_data();
+    void printIsNamedAfterTheProject();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -534,6 +536,50 @@ void TestCanvasAppliance::printCarriesChoicesOver()
     QVERIFY(atStart.at(1).color);
     QCOMPARE(images, (QList<QSize>{QSize(120, 80), QSize(50, 40)}));
     QVERIFY(CanvasAppliance::s_PrintInfo.landscape);
+    CanvasAppliance::s_PrintInfo = PrintInfo();
+}
+
+void TestCanvasAppliance::printIsNamedAfterTheProject_data()
+{
+    // The canvas's project file, below the test's folder (empty: never
+    // saved), and the name the print and the PDF get.
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("never saved: the mode's name") << QString() << "test";
+    QTest::newRow("saved") << "Summer party.pmp2" << "Summer party";
+    QTest::newRow("dots in the name") << "album.v2.pmp2" << "album.v2";
+}
+
+void TestCanvasAppliance::printIsNamedAfterTheProject()
+{
+    QFETCH(QString, project);
+    QFETCH(QString, name);
+    m_canvas->modeInfo()->setFixedSize(QSizeF(40, 30));
+    m_canvas->resize(QSize(10, 10));
+    if (!project.isEmpty())
+        m_canvas->setProjectFile(path(project));
+    TestSupport::TemporaryHome home;
+    QVERIFY(home.isValid());
+    const QString documents = home.makeFolder(QStringLiteral("Documents"));
+
+    Answerer answerer;
+    QString documentName;
+    QString start;
+    QString pdfTitle;
+    answerer.onDialog = [&](QDialog* dialog) {
+        if (auto* print = qobject_cast<PrintDialog*>(dialog)) {
+            documentName = print->documentName();
+            start = print->pdfDialogStart();
+            pdfTitle = print->pdfPrinter()->docName();
+        }
+        return int(QDialog::Rejected);
+    };
+    m_appliance->slotPrint();
+
+    QCOMPARE(documentName, name);
+    QCOMPARE(pdfTitle, name);
+    // Beside a saved project, else in the first existing fallback folder.
+    QCOMPARE(start, (project.isEmpty() ? documents : m_dir->path()) + QLatin1Char('/') + name + ".pdf");
     CanvasAppliance::s_PrintInfo = PrintInfo();
 }
 

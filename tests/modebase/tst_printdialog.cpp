@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,6 +98,10 @@ private slots:
     void pdfPage_data();
     void pdfPage();
     void pdfPathStartsAtLastFile();
+    void pdfDialogStartsInAnExistingFolder_data();
+    void pdfDialogStartsInAnExistingFolder();
+    void pdfCarriesTheDocumentName_data();
+    void pdfCarriesTheDocumentName();
     void pdfNameEndsInPdf_data();
     void pdfNameEndsInPdf();
     void noImageClosesWithoutOutput();
@@ -398,6 +403,92 @@ void TestPrintDialog::pdfPathStartsAtLastFile()
 
     dialog.setOutputPath(QString());
     QCOMPARE(dialog.pdfPrinter()->outputFileName(), QString(" "));
+}
+
+void TestPrintDialog::pdfDialogStartsInAnExistingFolder_data()
+{
+    // The path handed in ("gone/..." lies in a folder that does not exist,
+    // "project/..." in one that does, both below a temporary folder), the
+    // document's name, the folders of a fresh home, and where the file
+    // dialog must open: its folder ("~" is the home, "project" the
+    // project's folder) and the name typed in.
+    QTest::addColumn<QString>("outputPath");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("homeFolders");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("nothing known, empty home") << QString() << QString() << QStringList() << "~" << QString();
+    QTest::newRow("a name, empty home") << QString() << "Summer" << QStringList() << "~" << "Summer.pdf";
+    QTest::newRow("a name, Documents") << QString() << "Summer" << QStringList {"Documents"} << "~/Documents"
+                                       << "Summer.pdf";
+    QTest::newRow("a name, Pictures") << QString() << "Summer" << QStringList {"Documents", "Pictures"}
+                                      << "~/Pictures" << "Summer.pdf";
+    QTest::newRow("beside the project") << "project/Summer.pdf" << "Summer" << QStringList {"Documents"}
+                                        << "project" << "Summer.pdf";
+    QTest::newRow("project folder gone") << "gone/Summer.pdf" << "Summer" << QStringList {"Documents"}
+                                         << "~/Documents" << "Summer.pdf";
+}
+
+void TestPrintDialog::pdfDialogStartsInAnExistingFolder()
+{
+    QFETCH(QString, outputPath);
+    QFETCH(QString, name);
+    QFETCH(QStringList, homeFolders);
+    QFETCH(QString, folder);
+    QFETCH(QString, typed);
+
+    QTemporaryDir places;
+    QVERIFY(QDir(places.path()).mkdir("project"));
+    TestSupport::TemporaryHome home;
+    QVERIFY(home.isValid());
+    for (const QString& made : homeFolders)
+        home.makeFolder(made);
+    const QString expectedFolder = folder.startsWith('~') ? home.path() + folder.mid(1) : places.filePath(folder);
+
+    PrintDialog dialog(PrintInfo {});
+    dialog.setImage(PdfReadback::smoothPicture(20, 20));
+    dialog.setDocumentName(name);
+    if (!outputPath.isEmpty())
+        dialog.setOutputPath(places.filePath(outputPath));
+
+    QString openedIn;
+    QString typedName = QStringLiteral("(no dialog)");
+    ModalPrompts::ScopedResponder responder([&](const ModalPrompts::Request& request) {
+        if (auto* files = qobject_cast<QFileDialog*>(request.dialog)) {
+            openedIn = files->directory().absolutePath();
+            auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            typedName = edit ? edit->text() : QStringLiteral("(no name field)");
+        }
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(dialog.pdfPathDialog().isEmpty());
+
+    QCOMPARE(openedIn, expectedFolder);
+    QVERIFY(QFileInfo(openedIn).isDir());
+    QCOMPARE(typedName, typed);
+}
+
+void TestPrintDialog::pdfCarriesTheDocumentName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "Summer party";
+    QTest::newRow("beyond Latin-1") << QStringLiteral("Grüße – 夏祭り");
+}
+
+void TestPrintDialog::pdfCarriesTheDocumentName()
+{
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    PrintDialog dialog(PrintInfo {});
+    dialog.setImage(PdfReadback::smoothPicture(20, 20));
+    dialog.setDocumentName(name);
+    QCOMPARE(dialog.documentName(), name);
+    Prompts prompts(folder.filePath("out.pdf"));
+    dialog.exportPdf();
+    QVERIFY(prompts.messages.isEmpty());
+    QCOMPARE(PdfReadback::pageCount(folder.filePath("out.pdf")), 1);
+    QCOMPARE(PdfReadback::title(folder.filePath("out.pdf")), name);
 }
 
 void TestPrintDialog::pdfNameEndsInPdf_data()

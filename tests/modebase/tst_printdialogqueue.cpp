@@ -63,6 +63,7 @@ private slots:
     void newPrinterTakesCurrentOrientation();
     void printRenderedCanvas();
     void refusedPrintReportsError();
+    void printJobIsTitled();
     void screenshot();
 
 private:
@@ -232,6 +233,48 @@ void TestPrintDialogQueue::refusedPrintReportsError()
     QCOMPARE(messages.first().title, QString("Error"));
     QCOMPARE(messages.first().text, QString("Failed to print on printer \"%1\".").arg(secondQueue));
     QVERIFY(dialog.isVisible());
+}
+
+void TestPrintDialogQueue::printJobIsTitled()
+{
+    PrintInfo info;
+    info.printerName = firstQueue;
+    PrintDialog dialog(info);
+    dialog.setImage(PdfReadback::smoothPicture(40, 30));
+    dialog.setDocumentName(QStringLiteral("Summer party"));
+    // A printer chosen after the name was given carries it too.
+    auto* list = dialog.findChild<QComboBox*>("printerListComboBox");
+    list->setCurrentText(secondQueue);
+    list->setCurrentText(firstQueue);
+    QCOMPARE(dialog.selectedPrinter()->printerName(), firstQueue);
+    QCOMPARE(dialog.selectedPrinter()->docName(), QStringLiteral("Summer party"));
+    QList<ModalPrompts::Request> messages;
+    ModalPrompts::ScopedResponder responder([&](const ModalPrompts::Request& request) {
+        messages << request;
+        return int(QMessageBox::Ok);
+    });
+    const QStringList before = pdfFiles(m_out);
+    dialog.print();
+    QVERIFY(messages.isEmpty());
+
+    QString pdf;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const QString& name : pdfFiles(m_out)) {
+                if (!before.contains(name) && isFinishedPdf(QDir(m_out).filePath(name))) {
+                    pdf = name;
+                    return true;
+                }
+            }
+            return false;
+        }(),
+        120000);
+    // The queue names its file after the job's title (blanks made
+    // underscores) and passes the title on into the PDF; an untitled job's
+    // file starts with its number.
+    QVERIFY2(pdf.startsWith(QLatin1String("Summer_party")), qPrintable(pdf));
+    const QString title = PdfReadback::title(QDir(m_out).filePath(pdf));
+    QVERIFY2(title.contains(QLatin1String("Summer party")), qPrintable(title));
 }
 
 // Writes the dialog with its printer list into VELLUMAR_SCREENSHOT_DIR, when

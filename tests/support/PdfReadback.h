@@ -32,6 +32,18 @@ inline QSizeF pageSizePoints(const QString& pdf)
     return QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
 }
 
+// The document's title as pdfinfo reports it (UTF-8); empty when it has
+// none or pdfinfo fails.
+inline QString title(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), { QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf });
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    const QRegularExpression line(QStringLiteral("^Title:[ \\t]*(.*)$"), QRegularExpression::MultilineOption);
+    return line.match(QString::fromUtf8(process.readAllStandardOutput())).captured(1).trimmed();
+}
+
 inline int pageCount(const QString& pdf)
 {
     QProcess process;
