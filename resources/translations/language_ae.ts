@@ -199,11 +199,11 @@ Double click to cancel the transformations.</source>
     </message>
     <message>
         <source>Keep aspect ratio</source>
-        <translation>الحفاظ على نسبة العرض إلى الارتفاع</translation>
+        <translation>الحفاظ على نسبة الأبعاد</translation>
     </message>
     <message>
         <source>Ignore aspect ratio</source>
-        <translation>تجاهل نسبة العرض إلى الارتفاع</translation>
+        <translation>تجاهل نسبة الأبعاد</translation>
     </message>
     <message>
         <source>Canvas Size</source>

@@ -195,7 +195,7 @@ Doppelklick hebt die Transformationen auf.</translation>
     </message>
     <message>
         <source>Keep ratio by expanding</source>
-        <translation>Seitenverhältnis durch Füllen beibehalten</translation>
+        <translation>Ausfüllen, Verhältnis halten</translation>
     </message>
     <message>
         <source>Keep aspect ratio</source>

@@ -195,7 +195,7 @@ Dubbelklik om de transformaties te annuleren.</translation>
     </message>
     <message>
         <source>Keep ratio by expanding</source>
-        <translation>Verhouding behouden door te vergroten</translation>
+        <translation>Proportioneel vullen</translation>
     </message>
     <message>
         <source>Keep aspect ratio</source>

@@ -195,7 +195,7 @@ Double-cliquez pour annuler les transformations.</translation>
     </message>
     <message>
         <source>Keep ratio by expanding</source>
-        <translation>Conserver les proportions en remplissant</translation>
+        <translation>Remplir proportionnellement</translation>
     </message>
     <message>
         <source>Keep aspect ratio</source>

@@ -195,7 +195,7 @@ Double click to cancel the transformations.</source>
     </message>
     <message>
         <source>Keep ratio by expanding</source>
-        <translation>Διατήρηση αναλογίας με επέκταση</translation>
+        <translation>Αναλογικό γέμισμα</translation>
     </message>
     <message>
         <source>Keep aspect ratio</source>

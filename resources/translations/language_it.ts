@@ -195,7 +195,7 @@ Fai doppio clic per annullare le trasformazioni.</translation>
     </message>
     <message>
         <source>Keep ratio by expanding</source>
-        <translation>Mantieni proporzioni riempiendo</translation>
+        <translation>Riempi in proporzione</translation>
     </message>
     <message>
         <source>Keep aspect ratio</source>

@@ -195,7 +195,7 @@ Double click to cancel the transformations.</source>
     </message>
     <message>
         <source>Keep ratio by expanding</source>
-        <translation>Сохранять пропорции с заполнением</translation>
+        <translation>Заполнять с пропорциями</translation>
     </message>
     <message>
         <source>Keep aspect ratio</source>

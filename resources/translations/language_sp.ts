@@ -195,7 +195,7 @@ Haga doble clic para cancelar las transformaciones.</translation>
     </message>
     <message>
         <source>Keep ratio by expanding</source>
-        <translation>Mantener proporción ampliando</translation>
+        <translation>Rellenar con proporción</translation>
     </message>
     <message>
         <source>Keep aspect ratio</source>

@@ -195,7 +195,7 @@ Dubbelklicka för att ta bort transformationerna.</translation>
     </message>
     <message>
         <source>Keep ratio by expanding</source>
-        <translation>Behåll proportioner genom att fylla</translation>
+        <translation>Fyll, behåll proportioner</translation>
     </message>
     <message>
         <source>Keep aspect ratio</source>

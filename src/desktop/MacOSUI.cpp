@@ -11,6 +11,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -255,6 +257,31 @@ bool MacOSUI::triggerBoundEditAction(EditAction action, QWidget* widget)
     return taken;
 }
 
+namespace {
+
+// A window manager draws the title bold and centred between the window's
+// icon and its iconify, maximise and close buttons (openbox's default
+// theme needs some 105 pixels beside the title). A message box is only as
+// wide as Qt's allowance of some 50 pixels beside a plain title, so a
+// longer (translated) title came out cut; a row of that width keeps it
+// whole.
+void keepTitleWhole(QMessageBox* box)
+{
+    constexpr int titleBarButtons = 120;
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!grid)
+        return;
+    QFont font = box->font();
+    font.setBold(true);
+    const QMargins margins = grid->contentsMargins();
+    const int wanted = QFontMetrics(font).horizontalAdvance(box->windowTitle()) + titleBarButtons
+        - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+        grid->columnCount());
+}
+
+} // namespace
+
 void MacOSUI::about()
 {
     static QPointer<QMessageBox> box;
@@ -273,6 +300,7 @@ void MacOSUI::about()
             box->setIconPixmap(icon.pixmap(64, 64));
         box->setStandardButtons(QMessageBox::Ok);
         box->setModal(false);
+        keepTitleWhole(box);
     }
     box->show();
     box->raise();

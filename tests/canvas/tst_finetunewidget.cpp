@@ -118,7 +118,9 @@ void TestFinetuneWidget::form()
     QCOMPARE(b->maximum(), maximum);
     QCOMPARE(b->value(), start);
     QCOMPARE(b->buttonSymbols(), QAbstractSpinBox::NoButtons);
-    QCOMPARE(b->maximumWidth(), type == FinetuneWidget::Temperature ? QWIDGETSIZE_MAX : 40);
+    // Sized by its widest value, not a width of its own.
+    QCOMPARE(b->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(b->maximumWidth(), QWIDGETSIZE_MAX);
 }
 
 void TestFinetuneWidget::restoreIsSilent()

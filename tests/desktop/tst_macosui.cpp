@@ -74,6 +74,7 @@ private slots:
     void disabledActionDoesNotRespond();
     void nothingRespondsWithoutFocusOrResponder();
     void aboutShowsNameAndVersionOnce();
+    void aboutLeavesRoomForItsTitle();
     void nullWidgetsAreIgnored();
     void titleBarColourIsTheWindowsPalette_data();
     void titleBarColourIsTheWindowsPalette();
@@ -218,6 +219,29 @@ void TestMacOSUI::aboutShowsNameAndVersionOnce()
 
     box->close();
     QTRY_VERIFY(first.isNull());
+}
+
+void TestMacOSUI::aboutLeavesRoomForItsTitle()
+{
+    // A window manager draws the title bold, centred between the window's
+    // icon and its three buttons; openbox's default theme needs some 105
+    // pixels beside the title. The box's own text is far narrower.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("A Product With A Rather Long Name"));
+    MacOSUI::about();
+    QMessageBox* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("MacOSUIAboutBox") && widget->isVisible())
+            box = qobject_cast<QMessageBox*>(widget);
+    }
+    QVERIFY(box);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QFont bold = box->font();
+    bold.setBold(true);
+    QVERIFY2(box->width() >= QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 105,
+        qPrintable(QString::number(box->width())));
+    const QPointer<QMessageBox> shown = box;
+    box->close();
+    QTRY_VERIFY(shown.isNull());
 }
 
 void TestMacOSUI::nullWidgetsAreIgnored()
