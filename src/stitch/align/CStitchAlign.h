@@ -41,6 +41,19 @@ public:
     // the path with the higher coarse scores.
     void ModifyShiftsForTile();
 
+    // Every neighbour pair of the grid must have been matched on some layer
+    // (CStitchElement's measured flags). A pair left with default twins on
+    // every layer showed block matching nothing to match: on flat sky, fog
+    // or a plain wall the coarse search lands anywhere, and the defaults
+    // only carry that guess down the layers. Its photos would be placed,
+    // ordered or taken for near-duplicates by chance, and the join would
+    // look like a success. Such a pair ends the stitch with
+    // StitchPairUnmatched and its photos' names, each once in grid order,
+    // in the job's m_UnmatchedNames. A guess weighs on every style: a row
+    // or column has no other way between the two photos, and a ring or a
+    // tile averages every pair's turn into the photos' places.
+    int RequireMatchedPairs();
+
     // How a neighbour pair agrees with its own model. The neighbour's
     // pixels are carried into the element through the pair's model (its
     // rotation, or the telephoto map) on a reduced layer, both in grey,
