@@ -565,6 +565,17 @@ void TestPanoramaRoad::screenshots()
         QVERIFY(row);
         QVERIFY(shootBox(QStringLiteral("panorama-6-left-out"), PanoramaAppliance::leftOutPhotosText({}).trimmed(),
                          row));
+        QVERIFY(QTest::qWaitFor([this] { return current<PRetouchAppliance>() != nullptr; }, 20000));
+        // Back home, the panorama given up unsaved.
+        QTimer discard;
+        connect(&discard, &QTimer::timeout, this, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                if (QAbstractButton* button = box->button(QMessageBox::Discard))
+                    button->click();
+        });
+        discard.start(5);
+        App::workflow->scheduleCommand({Workflow::CloseDownTo, QVariant(0)});
+        QVERIFY(QTest::qWaitFor([] { return App::workflow->nodeCount() == 1; }, 20000));
     }
 
     // The retouch step on a panorama of the scene, made without the engine.
