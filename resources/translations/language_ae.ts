@@ -759,8 +759,20 @@ Double click to cancel the transformations.</source>
         <translation>بعض الصور المتجاورة لا تتداخل بما يكفي لدمجها. اختر صورًا لمشهد واحد تشترك كل منها في نحو ثلث مجال رؤيتها مع الصورة التالية.</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>تُظهر بعض الصور المتجاورة تفاصيل قليلة جدًا في موضع تداخلها (سماء، ضباب، ماء هادئ، جدار أملس) بحيث يتعذّر معرفة كيفية وصلها.</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>فشل الدمج.</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>استبعد هذه الصور، أو أضف صورًا تشترك معها في تفاصيل أكثر:</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>استُبعدت هذه الصور من البانوراما لأن كلًّا منها يُظهر المنظر نفسه تقريبًا الذي تُظهره صورة مجاورة:</translation>
     </message>
 </context>
 <context>

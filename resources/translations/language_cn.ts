@@ -759,8 +759,20 @@ Double click to cancel the transformations.</source>
         <translation>部分相鄰相片的重疊不足，無法接合。請選取同一場景的相片，每張與下一張約有三分之一的畫面重疊。</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>部分相鄰相片的重疊處細節太少（天空、霧、平靜的水面、素牆），無法判斷如何接合。</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>接合失敗。</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>請移除這些相片，或加入與它們有更多共同細節的相片：</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>以下相片未納入全景，因為每張的畫面都與相鄰相片幾乎相同：</translation>
     </message>
 </context>
 <context>

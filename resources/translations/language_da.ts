@@ -759,8 +759,20 @@ Dobbeltklik for at annullere transformationerne.</translation>
         <translation>Nogle af de tilstødende fotos overlapper ikke nok til at kunne sættes sammen. Vælg fotos af ét motiv, hvor hvert foto deler omkring en tredjedel af billedet med det næste.</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>Nogle tilstødende fotos viser for få detaljer, hvor de overlapper (himmel, tåge, stille vand, en glat væg), til at det kan afgøres, hvordan de skal sættes sammen.</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>Sammensætningen mislykkedes.</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>Udelad disse fotos, eller tilføj fotos, der har flere detaljer til fælles med dem:</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>Disse fotos blev udeladt af panoramaet, fordi hvert af dem viser næsten samme udsnit som et tilstødende foto:</translation>
     </message>
 </context>
 <context>

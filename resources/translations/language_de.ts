@@ -759,8 +759,20 @@ Doppelklick hebt die Transformationen auf.</translation>
         <translation>Einige benachbarte Fotos überlappen sich nicht genug, um zusammengefügt zu werden. Wählen Sie Fotos einer Szene, die jeweils etwa ein Drittel ihres Bildes mit dem nächsten teilen.</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>Einige benachbarte Fotos zeigen dort, wo sie sich überlappen, zu wenige Details (Himmel, Nebel, ruhiges Wasser, eine glatte Wand), um zu erkennen, wie sie zusammengehören.</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>Das Zusammenfügen ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>Lassen Sie diese Fotos weg oder fügen Sie Fotos hinzu, die mehr Details mit ihnen gemeinsam haben:</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>Diese Fotos wurden im Panorama weggelassen, weil jedes fast dieselbe Ansicht zeigt wie ein benachbartes Foto:</translation>
     </message>
 </context>
 <context>

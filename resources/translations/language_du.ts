@@ -759,8 +759,20 @@ Dubbelklik om de transformaties te annuleren.</translation>
         <translation>Sommige aangrenzende foto's overlappen niet genoeg om te worden samengevoegd. Kies foto's van één onderwerp die elk ongeveer een derde van hun beeld met de volgende delen.</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>Sommige aangrenzende foto's tonen te weinig details waar ze overlappen (lucht, mist, kalm water, een effen muur) om te bepalen hoe ze aansluiten.</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>Samenvoegen mislukt.</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>Laat deze foto's weg, of voeg foto's toe die meer details met ze gemeen hebben:</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>Deze foto's zijn uit het panorama weggelaten omdat elk ervan bijna hetzelfde beeld toont als een aangrenzende foto:</translation>
     </message>
 </context>
 <context>

@@ -759,8 +759,20 @@ Double click to cancel the transformations.</translation>
         <translation>Some neighbouring photos do not overlap enough to be joined. Choose photos of one scene, each sharing about a third of its view with the next.</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>Stitching failed.</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>Leave these photos out, or add photos that share more detail with them:</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</translation>
     </message>
 </context>
 <context>

@@ -759,8 +759,20 @@ Double-cliquez pour annuler les transformations.</translation>
         <translation>Certaines photos voisines ne se chevauchent pas assez pour être assemblées. Choisissez des photos d'une même scène, chacune partageant environ un tiers de son champ avec la suivante.</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>Certaines photos voisines montrent trop peu de détails là où elles se chevauchent (ciel, brouillard, eau calme, mur uni) pour trouver comment les raccorder.</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>L'assemblage a échoué.</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>Retirez ces photos, ou ajoutez des photos qui partagent davantage de détails avec elles :</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>Ces photos ont été écartées du panorama, car chacune montre presque la même vue qu'une photo voisine :</translation>
     </message>
 </context>
 <context>

@@ -759,8 +759,20 @@ Double click to cancel the transformations.</source>
         <translation>Ορισμένες γειτονικές φωτογραφίες δεν επικαλύπτονται αρκετά για να συρραφούν. Επιλέξτε φωτογραφίες μίας σκηνής, καθεμία από τις οποίες μοιράζεται περίπου το ένα τρίτο της εικόνας της με την επόμενη.</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>Ορισμένες γειτονικές φωτογραφίες δείχνουν πολύ λίγες λεπτομέρειες εκεί όπου επικαλύπτονται (ουρανός, ομίχλη, ήρεμο νερό, ένας απλός τοίχος) για να βρεθεί πώς ενώνονται.</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>Η συρραφή απέτυχε.</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>Αφαιρέστε αυτές τις φωτογραφίες ή προσθέστε φωτογραφίες που έχουν περισσότερες κοινές λεπτομέρειες μαζί τους:</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>Αυτές οι φωτογραφίες παραλείφθηκαν από το πανόραμα, επειδή η καθεμία δείχνει σχεδόν την ίδια θέα με μια γειτονική φωτογραφία:</translation>
     </message>
 </context>
 <context>

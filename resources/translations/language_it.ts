@@ -759,8 +759,20 @@ Fai doppio clic per annullare le trasformazioni.</translation>
         <translation>Alcune foto vicine non si sovrappongono abbastanza per essere unite. Scegli foto di una stessa scena, ciascuna con circa un terzo dell'inquadratura in comune con la successiva.</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>Alcune foto vicine mostrano troppo pochi dettagli dove si sovrappongono (cielo, nebbia, acqua calma, un muro liscio) per capire come unirle.</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>Unione non riuscita.</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>Escludi queste foto, oppure aggiungi foto che abbiano più dettagli in comune con loro:</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>Queste foto sono state escluse dal panorama perché ognuna mostra quasi la stessa veduta di una foto vicina:</translation>
     </message>
 </context>
 <context>

@@ -759,8 +759,20 @@ Double click to cancel the transformations.</source>
         <translation>隣り合う写真の重なりが足りないため、つなぎ合わせることができません。同じ場面の写真を、それぞれ次の写真と約 3 分の 1 ずつ重なるように選択してください。</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>隣り合う一部の写真は、重なる部分の細部が少なすぎるため（空、霧、穏やかな水面、無地の壁など）、つなぎ方を判断できません。</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>つなぎ合わせに失敗しました。</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>これらの写真を除外するか、これらと共通する細部の多い写真を追加してください：</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>次の写真は、それぞれ隣の写真とほぼ同じ画面のため、パノラマから除外されました：</translation>
     </message>
 </context>
 <context>

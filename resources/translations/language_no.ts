@@ -759,8 +759,20 @@ Dobbeltklikk for å oppheve transformasjonene.</translation>
         <translation>Noen av bildene ved siden av hverandre overlapper ikke nok til å settes sammen. Velg bilder av ett motiv der hvert bilde deler omtrent en tredjedel av utsnittet med det neste.</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>Noen av bildene ved siden av hverandre viser for få detaljer der de overlapper (himmel, tåke, stille vann, en glatt vegg) til at det går an å finne ut hvordan de henger sammen.</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>Sammensettingen mislyktes.</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>Utelat disse bildene, eller legg til bilder som har flere detaljer felles med dem:</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>Disse bildene ble utelatt fra panoramaet fordi hvert av dem viser nesten samme utsnitt som et bilde ved siden av:</translation>
     </message>
 </context>
 <context>

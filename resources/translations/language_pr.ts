@@ -759,8 +759,20 @@ Faça duplo clique para cancelar as transformações.</translation>
         <translation>Algumas fotos vizinhas não se sobrepõem o suficiente para serem unidas. Selecione fotos de uma mesma cena, cada uma partilhando cerca de um terço do enquadramento com a seguinte.</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>Algumas fotos vizinhas mostram muito poucos pormenores onde se sobrepõem (céu, nevoeiro, água calma, uma parede lisa) para se perceber como se unem.</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>A união falhou.</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>Retire estas fotos ou adicione fotos que partilhem mais pormenores com elas:</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>Estas fotos foram deixadas de fora do panorama porque cada uma mostra quase a mesma vista que uma foto vizinha:</translation>
     </message>
 </context>
 <context>

@@ -759,8 +759,20 @@ Double click to cancel the transformations.</source>
         <translation>Некоторые соседние фотографии перекрываются недостаточно, чтобы их можно было сшить. Выберите фотографии одной сцены, каждая из которых примерно на треть совпадает со следующей.</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>Некоторые соседние фотографии содержат слишком мало деталей в месте перекрытия (небо, туман, спокойная вода, гладкая стена), чтобы определить, как их соединить.</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>Не удалось сшить фотографии.</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>Исключите эти фотографии или добавьте фотографии, у которых с ними больше общих деталей:</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>Эти фотографии не вошли в панораму, потому что каждая показывает почти тот же вид, что и соседняя фотография:</translation>
     </message>
 </context>
 <context>

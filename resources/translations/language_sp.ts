@@ -759,8 +759,20 @@ Haga doble clic para cancelar las transformaciones.</translation>
         <translation>Algunas fotos contiguas no se solapan lo suficiente para unirse. Seleccione fotos de una misma escena, cada una compartiendo cerca de un tercio de su encuadre con la siguiente.</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>Algunas fotos contiguas muestran muy pocos detalles donde se solapan (cielo, niebla, agua en calma, una pared lisa) para averiguar cómo se unen.</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>La unión ha fallado.</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>Quite estas fotos o añada fotos que compartan más detalles con ellas:</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>Estas fotos se han dejado fuera del panorama porque cada una muestra casi la misma vista que una foto contigua:</translation>
     </message>
 </context>
 <context>

@@ -759,8 +759,20 @@ Dubbelklicka för att ta bort transformationerna.</translation>
         <translation>Några intilliggande foton överlappar inte tillräckligt för att kunna sättas ihop. Välj foton av en och samma scen där varje foto delar ungefär en tredjedel av bilden med nästa.</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>Några intilliggande foton visar för lite detaljer där de överlappar (himmel, dimma, stilla vatten, en slät vägg) för att det ska gå att avgöra hur de hänger ihop.</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>Sammanfogningen misslyckades.</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>Utelämna de här fotona eller lägg till foton som har fler detaljer gemensamt med dem:</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>De här fotona lämnades utanför panoramat eftersom vart och ett visar nästan samma vy som ett intilliggande foto:</translation>
     </message>
 </context>
 <context>

@@ -759,8 +759,20 @@ Dönüşümleri iptal etmek için çift tıklayın.</translation>
         <translation>Bazı komşu fotoğraflar birleştirilebilecek kadar örtüşmüyor. Her biri bir sonrakiyle görüntüsünün yaklaşık üçte birini paylaşan, aynı sahneye ait fotoğraflar seçin.</translation>
     </message>
     <message>
+        <source>Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain wall) to find how they join.</source>
+        <translation>Bazı komşu fotoğraflar, örtüştükleri yerde nasıl birleştiklerini bulmaya yetecek kadar ayrıntı göstermiyor (gökyüzü, sis, durgun su, düz bir duvar).</translation>
+    </message>
+    <message>
         <source>Stitching failed.</source>
         <translation>Birleştirme başarısız oldu.</translation>
+    </message>
+    <message>
+        <source>Leave these photos out, or add photos that share more detail with them:</source>
+        <translation>Bu fotoğrafları çıkarın veya bunlarla daha fazla ortak ayrıntı paylaşan fotoğraflar ekleyin:</translation>
+    </message>
+    <message>
+        <source>These photos were left out of the panorama because each shows almost the same view as a neighbouring photo:</source>
+        <translation>Bu fotoğraflar panoramaya alınmadı, çünkü her biri komşu bir fotoğrafla neredeyse aynı görünümü gösteriyor:</translation>
     </message>
 </context>
 <context>

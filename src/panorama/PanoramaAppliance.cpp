@@ -171,9 +171,39 @@ QString PanoramaAppliance::failureText(int code)
     case -6:
         return tr("Some neighbouring photos do not overlap enough to be joined. Choose photos of one scene, each "
                   "sharing about a third of its view with the next.");
+    case -9:
+        return tr("Some neighbouring photos show too little detail where they overlap (sky, fog, calm water, a plain "
+                  "wall) to find how they join.");
     default:
         return tr("Stitching failed.");
     }
+}
+
+namespace {
+
+// One photo a line, as the file system writes its path.
+QString photoLines(const QList<QString>& paths)
+{
+    QStringList lines;
+    for (const QString& path : paths)
+        lines << QDir::toNativeSeparators(path);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString PanoramaAppliance::unmatchedPhotosText(const QList<QString>& paths)
+{
+    return failureText(-9) + QLatin1Char(' ')
+        + tr("Leave these photos out, or add photos that share more detail with them:") + QStringLiteral("\n\n")
+        + photoLines(paths);
+}
+
+QString PanoramaAppliance::leftOutPhotosText(const QList<QString>& paths)
+{
+    return tr("These photos were left out of the panorama because each shows almost the same view as a neighbouring "
+              "photo:")
+        + QStringLiteral("\n\n") + photoLines(paths);
 }
 
 QString PanoramaAppliance::refusedPhotoText(const QString& path, const QString& reason)
@@ -237,6 +267,12 @@ void PanoramaAppliance::slotStitch()
         m_refusedPhoto = path;
         m_refusedReason = reason;
     });
+    m_unmatchedPhotos.clear();
+    m_leftOutPhotos.clear();
+    connect(thread, &IQStitchThread::photosUnmatched, this,
+        [this](const QList<QString>& paths) { m_unmatchedPhotos = paths; });
+    connect(thread, &IQStitchThread::photosLeftOut, this,
+        [this](const QList<QString>& paths) { m_leftOutPhotos = paths; });
     connect(thread, &IQStitchThread::threadFinished, this, &PanoramaAppliance::slotStitchFinished);
 
     ModeBusyRun run(thread);
@@ -265,6 +301,9 @@ void PanoramaAppliance::slotStitchFinished(QImage image, int errorCode)
         m_releaseEngine = false;
     }
     if (!image.isNull() && errorCode == 0) {
+        // Said over the next step: the panorama is still the user's to keep.
+        if (!m_leftOutPhotos.isEmpty())
+            reportLater(QMessageBox::Information, leftOutPhotosText(m_leftOutPhotos));
         if (App::workflow)
             App::workflow->scheduleCommand(Workflow::Command {Workflow::OpenPanoramaRetouch, QVariant(image)});
         return;
@@ -273,6 +312,8 @@ void PanoramaAppliance::slotStitchFinished(QImage image, int errorCode)
         return; // Cancelled by the user, who needs no message.
     if (errorCode == -3 && !m_refusedPhoto.isEmpty())
         reportLater(QMessageBox::Warning, refusedPhotoText(m_refusedPhoto, m_refusedReason));
+    else if (errorCode == -9 && !m_unmatchedPhotos.isEmpty())
+        reportLater(QMessageBox::Warning, unmatchedPhotosText(m_unmatchedPhotos));
     else
         reportLater(QMessageBox::Warning, failureText(errorCode));
 }

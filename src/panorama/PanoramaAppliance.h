@@ -49,6 +49,12 @@ public:
     // The message of a stitch refused because the photo at `path` could not
     // be read: the message of -3, naming the photo and the reason.
     static QString refusedPhotoText(const QString& path, const QString& reason);
+    // The message of a stitch refused (-9) because where these photos
+    // overlap their neighbours there was too little detail to join them.
+    static QString unmatchedPhotosText(const QList<QString>& paths);
+    // What a successful stitch that went without these photos (each almost
+    // the same view as a neighbour) tells the user.
+    static QString leftOutPhotosText(const QList<QString>& paths);
     // The warning for `count` selected photos in `style`; empty when the
     // stitch may start.
     static QString countWarning(int style, int count);
@@ -79,6 +85,9 @@ private:
     // The photo the running stitch could not read, and why.
     QString m_refusedPhoto;
     QString m_refusedReason;
+    // The photos the running stitch could not match, or went without.
+    QList<QString> m_unmatchedPhotos;
+    QList<QString> m_leftOutPhotos;
     // Set by a failed or cancelled stitch: the engine goes once the worker
     // has ended.
     bool m_releaseEngine = false;

@@ -26,6 +26,7 @@
 #include "widgets/QDoubleSlider.h"
 #include "widgets/QWaitingDialog.h"
 
+#include "SkyRow.h"
 #include "SyntheticViews.h"
 #include "UnjoinablePairs.h"
 
@@ -205,6 +206,9 @@ private:
     // Command 5 over the home level with `photos`, as a caller would.
     PanoramaAppliance* openList(const QStringList& photos);
     void shoot(const QString& name, QWidget* widget = nullptr);
+    // Starts the list's stitch and shoots the message box that ends it,
+    // which must begin with `opening`; then answers it.
+    bool shootBox(const QString& name, const QString& opening, PanoramaAppliance* list);
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
@@ -276,6 +280,27 @@ void TestPanoramaRoad::shoot(const QString& name, QWidget* widget)
     else
         shot = widget ? widget->grab() : m_window->grab();
     shot.save(QDir(m_shots).filePath(name + QStringLiteral(".png")));
+}
+
+bool TestPanoramaRoad::shootBox(const QString& name, const QString& opening, PanoramaAppliance* list)
+{
+    bool told = false;
+    auto* answer = new QTimer(this);
+    connect(answer, &QTimer::timeout, this, [this, answer, &told, name, opening] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        answer->stop();
+        answer->deleteLater();
+        shoot(name);
+        told = box->text().startsWith(opening);
+        if (!told)
+            qWarning("the box said: %s", qPrintable(box->text()));
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer->start(20);
+    list->form().nextButton->click();
+    return QTest::qWaitFor([&told] { return told; }, 60000);
 }
 
 void TestPanoramaRoad::road()
@@ -503,6 +528,54 @@ void TestPanoramaRoad::screenshots()
         answer->start(20);
         pair->form().nextButton->click();
         QVERIFY(QTest::qWaitFor([&told] { return told; }, 30000));
+    }
+
+    // A row whose first photos show only sky: refused, naming them.
+    {
+        const SyntheticViews sky = SkyRow::views(SkyRow::scene());
+        QStringList files;
+        for (int i = 0; i < 4; ++i) {
+            files << path(QStringLiteral("sky-%1.png").arg(i));
+            QVERIFY(fromPackedBitmap(SkyRow::render(sky, i)).save(files.last()));
+        }
+        App::workflow->scheduleCommand({Workflow::CloseDownTo, QVariant(0)});
+        QVERIFY(QTest::qWaitFor([] { return App::workflow->nodeCount() == 1; }, 20000));
+        PanoramaAppliance* row = openList(files);
+        QVERIFY(row);
+        QVERIFY(shootBox(QStringLiteral("panorama-5-unmatched"), PanoramaAppliance::failureText(-9), row));
+    }
+
+    // A photo almost the same as its neighbour: left out, and told so over
+    // the retouch step.
+    {
+        const SyntheticViews near(QImage(SyntheticViews::photoPath()), SyntheticViews::Surface::Cylinder, viewWidth,
+                                  viewHeight, viewFocal);
+        const double offset = std::atan(0.06 * viewWidth / viewFocal);
+        const double step = 2 * std::atan(viewWidth / 2.0 / viewFocal) * 0.6;
+        const QList<SyntheticViews::Camera> cameras{{0, 0, 0}, {offset, 0, 0}, {offset + step, 0, 0},
+                                                    {offset + 2 * step, 0, 0}};
+        QStringList files;
+        for (int i = 0; i < cameras.size(); ++i) {
+            files << path(QStringLiteral("near-%1.png").arg(i));
+            QVERIFY(fromPackedBitmap(near.render(cameras.at(i))).save(files.last()));
+        }
+        App::workflow->scheduleCommand({Workflow::CloseDownTo, QVariant(0)});
+        QVERIFY(QTest::qWaitFor([] { return App::workflow->nodeCount() == 1; }, 20000));
+        PanoramaAppliance* row = openList(files);
+        QVERIFY(row);
+        QVERIFY(shootBox(QStringLiteral("panorama-6-left-out"), PanoramaAppliance::leftOutPhotosText({}).trimmed(),
+                         row));
+        QVERIFY(QTest::qWaitFor([this] { return current<PRetouchAppliance>() != nullptr; }, 20000));
+        // Back home, the panorama given up unsaved.
+        QTimer discard;
+        connect(&discard, &QTimer::timeout, this, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                if (QAbstractButton* button = box->button(QMessageBox::Discard))
+                    button->click();
+        });
+        discard.start(5);
+        App::workflow->scheduleCommand({Workflow::CloseDownTo, QVariant(0)});
+        QVERIFY(QTest::qWaitFor([] { return App::workflow->nodeCount() == 1; }, 20000));
     }
 
     // The retouch step on a panorama of the scene, made without the engine.

@@ -12,6 +12,9 @@
 #include "app/DefaultWorkflowCreators.h"
 #include "support/DialogDriver.h"
 #include "panorama/PRetouchAppliance.h"
+#include "panorama/engine/IQPanoramaEngine.h"
+#include "SkyRow.h"
+#include "SyntheticViews.h"
 #include "canvas/Canvas.h"
 #include "filebrowser/IQThumbsViewer.h"
 #include "files/IQThumbnailItem.h"
@@ -30,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -86,6 +90,15 @@ struct RealRoad
     ~RealRoad() { workflow.reset(); }
 };
 
+// A packed bitmap of the stitching tests saved as a photo file.
+namespace SkyRowFile {
+bool save(const QByteArray& dib, const QString& path)
+{
+    const QImage image = IQPanoramaEngine::dib2Image(dib.constData());
+    return !image.isNull() && image.save(path);
+}
+} // namespace SkyRowFile
+
 } // namespace
 
 class TestPanoramaAppliance : public QObject
@@ -106,6 +119,8 @@ private slots:
     void failureMessages_data();
     void failureMessages();
     void panoramaOpensRetouch();
+    void unmatchedPhotosAreNamed();
+    void leftOutPhotosAreTold();
     void photosFromTheDialog();
     void photosFromTheCaller();
     void backGoesHome();
@@ -399,6 +414,81 @@ void TestPanoramaAppliance::panoramaOpensRetouch()
     QVERIFY(retouch);
     QCOMPARE(retouch->canvas()->sceneSize(), QSize(90, 30));
     QVERIFY(boxes.seen.isEmpty());
+}
+
+void TestPanoramaAppliance::unmatchedPhotosAreNamed()
+{
+    // A row of four camera photographs whose first two show only sky,
+    // stitched from the photo list: the warning names the photos that could
+    // not be joined, the two sky photos among them, and the list stays for another try.
+    const QImage scene = SkyRow::scene();
+    if (scene.isNull())
+        QSKIP("mate-backgrounds is not installed (scripts/test installs it)");
+    const SyntheticViews views = SkyRow::views(scene);
+    QStringList paths;
+    for (int i = 0; i < 4; ++i) {
+        const QString path = m_dir->filePath(QStringLiteral("sky-%1.png").arg(i));
+        QVERIFY(SkyRowFile::save(SkyRow::render(views, i), path));
+        paths << path;
+    }
+    RealRoad road;
+    road.workflow->startPanorama(paths);
+    runQueue();
+    auto* list = dynamic_cast<PanoramaAppliance*>(road.workflow->currentAppliance());
+    QVERIFY(list);
+    QCOMPARE(list->thumbsViewer()->selectedCount(), 4);
+    Boxes boxes;
+    list->form().nextButton->click();
+    QVERIFY(QTest::qWaitFor([&] { return !boxes.seen.isEmpty(); }, 120000));
+    QCOMPARE(boxes.seen.size(), 1);
+    const QString text = boxes.texts().first();
+    QCOMPARE(boxes.seen.first().icon, QMessageBox::Warning);
+    QVERIFY2(text.startsWith(PanoramaAppliance::failureText(-9)), qPrintable(text));
+    // One photo a line, each once: both sky photos, and only listed ones.
+    const QStringList lines = text.section(QStringLiteral("\n\n"), 1).split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(QDir::toNativeSeparators(paths[0])) && lines.contains(QDir::toNativeSeparators(paths[1])),
+        qPrintable(text));
+    for (const QString& line : lines) {
+        QCOMPARE(lines.count(line), 1);
+        QVERIFY(paths.contains(QDir::fromNativeSeparators(line)));
+    }
+    QCOMPARE(text, PanoramaAppliance::unmatchedPhotosText(QList<QString>(lines.begin(), lines.end())));
+    QVERIFY(!boxes.busyUnderBox);
+    QCOMPARE(road.workflow->currentAppliance(), list);
+    QCOMPARE(list->thumbsViewer()->selectedCount(), 4);
+}
+
+void TestPanoramaAppliance::leftOutPhotosAreTold()
+{
+    // A row of five whose second photo lies 6 % of the width from the first
+    // and from the third: the panorama goes without it, opens in the retouch
+    // step, and the user is told which photo was left out and why.
+    const QString photo = SyntheticViews::photoPath();
+    if (photo.isEmpty())
+        QSKIP("mate-backgrounds is not installed (scripts/test installs it)");
+    const double focal = 160 / std::tan(30 * M_PI / 180);
+    const SyntheticViews views(QImage(photo), SyntheticViews::Surface::Cylinder, 320, 240, focal);
+    const double near = std::atan(0.06 * 320 / focal);
+    const double step = 2 * std::atan(160 / focal) * 0.6;
+    const QList<SyntheticViews::Camera> cameras{{0, 0, 0}, {near, 0, 0}, {2 * near, 0, 0},
+                                                {2 * near + step, 0, 0}, {2 * near + 2 * step, 0, 0}};
+    QStringList paths;
+    for (int i = 0; i < cameras.size(); ++i) {
+        const QString path = m_dir->filePath(QStringLiteral("near-%1.png").arg(i));
+        QVERIFY(SkyRowFile::save(views.render(cameras[i]), path));
+        paths << path;
+    }
+    RealRoad road;
+    road.workflow->startPanorama(paths);
+    runQueue();
+    auto* list = dynamic_cast<PanoramaAppliance*>(road.workflow->currentAppliance());
+    QVERIFY(list);
+    Boxes boxes;
+    list->form().nextButton->click();
+    QVERIFY(QTest::qWaitFor([&] { return !boxes.seen.isEmpty(); }, 120000));
+    QCOMPARE(boxes.texts(), QStringList{PanoramaAppliance::leftOutPhotosText({paths[1]})});
+    QCOMPARE(boxes.seen.first().icon, QMessageBox::Information);
+    QVERIFY(dynamic_cast<PRetouchAppliance*>(road.workflow->currentAppliance()));
 }
 
 void TestPanoramaAppliance::photosFromTheDialog()

@@ -242,6 +242,8 @@ QImage IQPanoramaEngine::stitch(const QList<QString>& paths, QList<QString>& ord
         return QImage();
     };
     m_nLastPercent = -1;
+    m_UnmatchedPhotos.clear();
+    m_LeftOutPhotos.clear();
     // Without a job there is no temporary folder: say so, rather than blame
     // the photos.
     if (!m_pHandle) {
@@ -281,9 +283,22 @@ QImage IQPanoramaEngine::stitch(const QList<QString>& paths, QList<QString>& ord
                               &m_ppPaths, &m_nPathCount, &m_CropRect);
         // Names come back only when the stitch dropped a photo that almost
         // coincided with its neighbour: the grid's photos are then these,
-        // and the overlaps' photos are looked up among them.
-        if (result == 0 && !names.isEmpty())
+        // and the overlaps' photos are looked up among them. The user is
+        // told which photos the panorama goes without.
+        if (result == 0 && !names.isEmpty()) {
             ordered = names;
+            for (const QString& path : paths)
+                if (!names.contains(path) && !m_LeftOutPhotos.contains(path))
+                    m_LeftOutPhotos.append(path);
+        }
+        if (result == StitchPairUnmatched) {
+            // Named in the order the user gave them, not the library's.
+            QList<QString> unmatched;
+            PSGetUnmatchedImages(m_pHandle, unmatched);
+            for (const QString& path : paths)
+                if (unmatched.contains(path) && !m_UnmatchedPhotos.contains(path))
+                    m_UnmatchedPhotos.append(path);
+        }
     }
     if (result == 0 && cancelled())
         result = StitchCancelled;

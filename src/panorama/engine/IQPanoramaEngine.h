@@ -50,6 +50,12 @@ public:
     // user's message of the image road), or empty strings.
     QString refusedPhoto() const { return m_RefusedPhoto; }
     QString refusedReason() const { return m_RefusedReason; }
+    // After a stitch that ended with -9: the photos whose overlaps held too
+    // little detail to be matched with their neighbours, in grid order.
+    QList<QString> unmatchedPhotos() const { return m_UnmatchedPhotos; }
+    // After a successful stitch: the photos it left out because each almost
+    // coincided with a neighbour, in the order given; usually none.
+    QList<QString> leftOutPhotos() const { return m_LeftOutPhotos; }
 
     // Progress of a running stitch, 0 to 100 on one forward scale (reading
     // and loading 0-20, ordering 20-30, stitching 30-100), called in the
@@ -160,6 +166,8 @@ private:
     QMap<QString, void*> m_PhotoCache;
     QString m_RefusedPhoto;
     QString m_RefusedReason;
+    QList<QString> m_UnmatchedPhotos;
+    QList<QString> m_LeftOutPhotos;
 
     ProgressReceiver m_Progress;
     const std::atomic_bool* m_pCancel = nullptr;

@@ -32,6 +32,10 @@ void IQStitchThread::run()
         image = m_pController->cropedImage();
     if (engine && code == StitchBadArgument && !engine->refusedPhoto().isEmpty())
         emit photoRefused(engine->refusedPhoto(), engine->refusedReason());
+    if (engine && code == StitchPairUnmatched && !engine->unmatchedPhotos().isEmpty())
+        emit photosUnmatched(engine->unmatchedPhotos());
+    if (engine && code == 0 && !image.isNull() && !engine->leftOutPhotos().isEmpty())
+        emit photosLeftOut(engine->leftOutPhotos());
     emit threadFinished(image, code);
 }
 

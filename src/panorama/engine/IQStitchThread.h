@@ -29,6 +29,12 @@ signals:
     // Right before threadFinished() with -3 when a photo could not be read:
     // which one, and the image road's reason.
     void photoRefused(QString path, QString reason);
+    // Right before threadFinished() with -9: the photos whose overlaps held
+    // too little detail to be matched with their neighbours.
+    void photosUnmatched(QList<QString> paths);
+    // Right before threadFinished() with 0 when the panorama goes without
+    // some photos, each almost the same view as a neighbour.
+    void photosLeftOut(QList<QString> paths);
     // Whole percentages, never going back; emitted from the worker thread.
     void progressChanged(int percent);
 

@@ -162,6 +162,7 @@ int CStitchAlign::Run()
     CStitchOptions* job = m_pOptions;
     if (!job)
         return StitchNullArgument;
+    job->m_UnmatchedNames.clear();
     // A cancel asked at the very start is honoured before any work.
     if (CStitchOptions::ShowProgress(0))
         return StitchCancelled;
@@ -196,9 +197,14 @@ int CStitchAlign::Run()
 
     // A fine-tune renders the user's own pairs; a fresh alignment must show
     // that every pair it joins is one scene.
-    if (job->m_lFineTune != 1)
+    if (job->m_lFineTune != 1) {
         if (const int result = VerifyPairs())
             return result;
+        // After the agreement: a pair defaulted in textured photos whose
+        // detail disagrees is refused as two different places.
+        if (const int result = RequireMatchedPairs())
+            return result;
+    }
 
     if (const int result = CCoarseColorCorrection(job).Run(top > working ? working + 1 : top, false))
         return result;

@@ -41,6 +41,30 @@ public:
     // the path with the higher coarse scores.
     void ModifyShiftsForTile();
 
+    // Every neighbour pair of the grid must be placed by what its photos
+    // show. A pair that block matching matched on some layer is
+    // (CStitchElement's measured flags). One left with default twins on
+    // every layer rests on the coarse offset alone, and that holds only
+    // where the overlap changes along the pair: a blurred background still
+    // has broad shapes the coarse search lines up, but along flat sky, fog
+    // or a plain wall it lands anywhere, and the defaults carry that guess
+    // down the layers; the photos would be placed, ordered or taken for
+    // near-duplicates by chance, and the join would look like a success.
+    // So an unmatched pair whose neighbour's part of the overlap, on the
+    // top layer, has column means (row means for a vertical pair) spread
+    // by less than kMinimumSpread grey levels ends the stitch with
+    // StitchPairUnmatched, and its photos' names, each once in grid order,
+    // go to the job's m_UnmatchedNames. A guess weighs on every style: a
+    // row or column has no other way between the two photos, and a ring or
+    // a tile averages every pair's turn into the photos' places.
+    //
+    // Measured: sky of a gradient with grain, noise and JPEG at 80 (the
+    // mostly-sky row of the tests) 0.07 and 0.51; the unmatched pairs that
+    // the tests stitch rightly from the coarse offset, an out-of-focus
+    // background 4.95 and 5.12.
+    int RequireMatchedPairs();
+    static constexpr double kMinimumSpread = 2.0;
+
     // How a neighbour pair agrees with its own model. The neighbour's
     // pixels are carried into the element through the pair's model (its
     // rotation, or the telephoto map) on a reduced layer, both in grey,

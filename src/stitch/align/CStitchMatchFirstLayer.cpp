@@ -151,6 +151,8 @@ int CStitchMatch::SearchCandidatesFirstTime(int col1, int row1, int col2, int ro
             defaulted = true;
         }
     }
+    // The first layer starts the pair's record afresh.
+    (horizontal ? e->m_bRightMeasured : e->m_bLowerMeasured) = !defaulted;
     a.Unlock();
     b.Unlock();
     release();

@@ -170,6 +170,9 @@ int CStitchMatch::SearchCandidates(int col1, int row1, int col2, int row2, int l
             SetRotateDefaultFeatures(&twins, region, horizontal, matrix, cxA, cyA, cxB, cyB, f);
             defaulted = true;
         }
+        // Defaults here carry the model of a layer above, measured or not.
+        if (!defaulted)
+            (horizontal ? e->m_bRightMeasured : e->m_bLowerMeasured) = true;
     }
     RefineOverlapRegion(&twins, layer, e, n, horizontal);
     return 0;

@@ -24,7 +24,13 @@ void CStitchMatch::RefineOverlapRegion(PointTwinList* twins, int layer, CStitchE
 
     const CStitchMatrix& m = m_pOptions->m_Matrix;
     const int size = horizontal ? e->m_Pyramid.m_lWidth : e->m_Pyramid.m_lHeight;
-    if (size > 0 && double(horizontal ? ox : oy) / size < 0.1 && m.m_Style != StitchStyleTile && m.m_lCount >= 3) {
+    // Default twins were placed, not found: their offset is the prediction
+    // that stood in for want of texture or overlap (on flat sky the coarse
+    // search lands anywhere), so it says nothing about the two photos
+    // coinciding.
+    const bool defaulted = horizontal ? e->m_bRightDefault : e->m_bLowerDefault;
+    if (!defaulted && size > 0 && double(horizontal ? ox : oy) / size < 0.1 && m.m_Style != StitchStyleTile
+        && m.m_lCount >= 3) {
         // On a ring's closing pair the image to drop is the last one: the
         // first stays where the ring starts.
         const bool closing = m.m_Style == StitchStyle360 && n == m.GetElement(0, 0);
@@ -152,6 +158,9 @@ int CStitchMatch::SearchModifyCandidates(tagPOINT shift, int col1, int row1, int
             SetShiftDefaultFeatures(&twins, region, horizontal, &shift);
             defaulted = true;
         }
+        // A new pair: what the pair with the image taken out showed is no
+        // evidence for this one.
+        (horizontal ? e->m_bRightMeasured : e->m_bLowerMeasured) = !defaulted;
     }
     RefineOverlapRegion(&twins, layer, e, n, horizontal);
     return 0;

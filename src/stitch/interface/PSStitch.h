@@ -63,6 +63,10 @@ int PSAutoOrder(CStitchOptions* job, QList<QString>& names, int* cols, int* rows
 int DEZeviDirevi(CStitchOptions* job, unsigned int fillColour, int* cols, int* rows, QList<QString>& names,
                  void** resultDib, tagRECT** overlaps, int* overlapCount, unsigned short*** paths, int* pathCount,
                  tagRECT* crop);
+// After DEZeviDirevi ended with StitchPairUnmatched (-9): the names of the
+// photos whose pairs block matching found nothing to match in, each once
+// in grid order; otherwise none. -2 null job.
+int PSGetUnmatchedImages(CStitchOptions* job, QList<QString>& names);
 // Three point pairs (element point, neighbour point, three times) of the
 // overlap between the element at (x column, y row) and its right (or
 // lower) neighbour, in layer-0 pixels. -2 null job or pairs, -3 no such

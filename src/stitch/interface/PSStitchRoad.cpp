@@ -156,6 +156,14 @@ int DEZeviDirevi(CStitchOptions* job, unsigned int fillColour, int* cols, int* r
     return StitchOk;
 }
 
+int PSGetUnmatchedImages(CStitchOptions* job, QList<QString>& names)
+{
+    if (!job)
+        return StitchNullArgument;
+    names = job->m_UnmatchedNames;
+    return StitchOk;
+}
+
 void ReturnDataForAutoStitch(CStitchOptions* job, int* cols, int* rows, QList<QString>& names)
 {
     if (!job || !cols || !rows || !job->m_Matrix.m_pElements)

@@ -32,6 +32,11 @@ enum StitchResult {
     // A neighbour pair whose overlap does not show the same scene under the
     // alignment found for it: the photos do not overlap (enough) to be joined.
     StitchPairMismatch = -6,
+    // A neighbour pair that block matching found nothing to match in, on
+    // any layer (too little detail where the photos overlap: sky, fog, calm
+    // water, a plain wall): where its photos lie would be a guess. The
+    // job names the photos (CStitchOptions::m_UnmatchedNames).
+    StitchPairUnmatched = -9,
 };
 
 // Render kinds stored in the job.

@@ -43,6 +43,11 @@ public:
     double m_dLowerError = 0.0;
     bool m_bRightDefault = false; // the right twins are block matching's three defaults
     bool m_bLowerDefault = false;
+    // The pair's twins were found by block matching on some layer of the
+    // alignment under way, not only placed as defaults: its model rests on
+    // what the two photos show.
+    bool m_bRightMeasured = false;
+    bool m_bLowerMeasured = false;
     tagRECT m_Placement = {};
     int m_lWarpedImageId = -1;
     int m_lWarpedMaskId = -1;

@@ -29,6 +29,8 @@ void SwapElementRecords(CStitchElement* a, CStitchElement* b)
     swap(a->m_dLowerError, b->m_dLowerError);
     swap(a->m_bRightDefault, b->m_bRightDefault);
     swap(a->m_bLowerDefault, b->m_bLowerDefault);
+    swap(a->m_bRightMeasured, b->m_bRightMeasured);
+    swap(a->m_bLowerMeasured, b->m_bLowerMeasured);
     swap(a->m_Placement, b->m_Placement);
     swap(a->m_lWarpedImageId, b->m_lWarpedImageId);
     swap(a->m_lWarpedMaskId, b->m_lWarpedMaskId);

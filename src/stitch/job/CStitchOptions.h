@@ -5,6 +5,7 @@
 #include "stitch/job/CStitchMatrix.h"
 #include "stitch/pyramid/CFileManager.h"
 
+#include <QList>
 #include <QString>
 
 class CStitchElement;
@@ -85,6 +86,10 @@ public:
     CFileManager m_FileManager;
     QString m_strTempDir;
     int m_lOrderingLayer = -1;
+    // The photos of the pairs the last alignment could not match at all,
+    // each once, in grid order; empty unless it ended with
+    // StitchPairUnmatched.
+    QList<QString> m_UnmatchedNames;
 
     static void* m_pUserData;
     static void* m_pUserDataMemo;

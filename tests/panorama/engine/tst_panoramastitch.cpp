@@ -8,6 +8,7 @@
 
 #include "../../files/HostileImageFiles.h"
 #include "files/IQImageIO.h"
+#include "SkyRow.h"
 #include "SyntheticViews.h"
 
 #include "support/TestSupport.h"
@@ -28,6 +29,8 @@ struct Run
     int code = 12345;
     QString refusedPhoto; // from photoRefused()
     QString refusedReason;
+    QList<QString> unmatched; // from photosUnmatched()
+    QList<QString> leftOut;   // from photosLeftOut()
 };
 
 // Runs a stitch worker over the controller's engine; with cancelAbove set,
@@ -49,6 +52,10 @@ Run runThread(const QList<QString>& paths, int cancelAbove = -1)
                          out.refusedReason = reason;
                      },
                      Qt::DirectConnection);
+    QObject::connect(thread, &IQStitchThread::photosUnmatched, thread,
+                     [&out](const QList<QString>& paths) { out.unmatched = paths; }, Qt::DirectConnection);
+    QObject::connect(thread, &IQStitchThread::photosLeftOut, thread,
+                     [&out](const QList<QString>& paths) { out.leftOut = paths; }, Qt::DirectConnection);
     QObject::connect(thread, &IQStitchThread::threadFinished, thread,
                      [&out](const QImage& image, int code) {
                          out.image = image;
@@ -117,6 +124,7 @@ private slots:
     void nearDuplicateLeavesTheGrid();
     void photosAreLentUnchanged();
     void damagedPhotoIsRefusedByName();
+    void mostlySkyRowIsRefusedByName();
 
 private:
     // Saves the views of `cameras` as PNG files and returns their paths.
@@ -359,6 +367,9 @@ void TestPanoramaStitch::nearDuplicateLeavesTheGrid()
     QCOMPARE(engine->rows(), 1);
     const QList<QString> kept{paths[0], paths[2], paths[3], paths[4]};
     QCOMPARE(controller->orderedPaths(), kept);
+    // The photo the panorama goes without is known, to be told.
+    QCOMPARE(engine->leftOutPhotos(), QList<QString>{paths[1]});
+    QVERIFY(engine->unmatchedPhotos().isEmpty());
     QCOMPARE(controller->overlaps().size(), 3);
     for (int i = 0; i < 3; ++i) {
         IQFinetuneArea area;
@@ -453,6 +464,33 @@ void TestPanoramaStitch::damagedPhotoIsRefusedByName()
     const double step = focal * (cameras.at(1).yaw - cameras.at(0).yaw);
     QVERIFY2(stitched.image.width() > 2 * step + 0.8 * 320 && stitched.image.width() < 2 * step + 1.2 * 320,
              qPrintable(QStringLiteral("%1 against a step of %2").arg(stitched.image.width()).arg(step)));
+}
+
+void TestPanoramaStitch::mostlySkyRowIsRefusedByName()
+{
+    // Four camera photographs of a row whose first two show only sky, listed
+    // in the row's order: no success without them, but a refusal naming
+    // the photos, in the order given, the two sky photos among them.
+    const QImage scene = SkyRow::scene();
+    QVERIFY(!scene.isNull());
+    const SyntheticViews views = SkyRow::views(scene);
+    QList<QString> paths;
+    for (int i = 0; i < 4; ++i) {
+        const QImage view = IQPanoramaEngine::dib2Image(SkyRow::render(views, i).constData());
+        const QString path = m_dir.filePath(QStringLiteral("sky-%1.jpg").arg(i));
+        QVERIFY(TestSupport::writeFile(path, ImageFixtures::encode(view, "jpeg", 92)));
+        paths << path;
+    }
+    auto* controller = IQPanoramaEngineController::globalInstance();
+    controller->createEngine(StitchStyleHorizontal, StitchOutputOriginal);
+    const Run run = runThread(paths);
+    QCOMPARE(run.code, int(StitchPairUnmatched));
+    QVERIFY(run.image.isNull());
+    QVERIFY(run.leftOut.isEmpty());
+    QVERIFY2(run.unmatched.size() >= 2 && run.unmatched.mid(0, 2) == paths.mid(0, 2),
+             qPrintable(run.unmatched.join(QLatin1Char(' '))));
+    for (int i = 1; i < run.unmatched.size(); ++i)
+        QVERIFY(paths.indexOf(run.unmatched[i - 1]) < paths.indexOf(run.unmatched[i]));
 }
 
 QTEST_GUILESS_MAIN(TestPanoramaStitch)

@@ -34,6 +34,8 @@ private slots:
     void fineTuneRunRendersAndKeepsTopAndWorking();
     void alignmentComesOutAccurate_data();
     void alignmentComesOutAccurate();
+    void unmatchedPairsNameTheirPhotos_data();
+    void unmatchedPairsNameTheirPhotos();
 
 private:
     QImage m_photo;
@@ -334,6 +336,75 @@ void TestAlignRun::alignmentComesOutAccurate()
         QCOMPARE(pairs, style == 0 ? 4 : style == 1 ? 3 : 12);
     }
     QVERIFY2(host.clean(), qPrintable(host.report()));
+}
+
+void TestAlignRun::unmatchedPairsNameTheirPhotos_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    // Pairs as (owner index, horizontal): left with defaults on every layer,
+    // or (a tile's) without twins at all.
+    QTest::addColumn<QList<QPoint>>("unmatched"); // x owner, y 1 horizontal / 0 lower
+    QTest::addColumn<QList<QPoint>>("withoutTwins");
+    QTest::addColumn<QStringList>("named");
+    QTest::newRow("row, every pair matched") << 0 << 4 << 1 << QList<QPoint>{} << QList<QPoint>{} << QStringList{};
+    // The mostly-sky row: the two sky photos and the one the second meets.
+    QTest::newRow("row, two sky pairs") << 0 << 4 << 1 << QList<QPoint>{{0, 1}, {1, 1}} << QList<QPoint>{}
+                                        << QStringList{"p0", "p1", "p2"};
+    QTest::newRow("column, last pair") << 1 << 1 << 3 << QList<QPoint>{{1, 0}} << QList<QPoint>{}
+                                       << QStringList{"p1", "p2"};
+    // Named in grid order, the first photo once.
+    QTest::newRow("ring, closing pair") << 2 << 4 << 1 << QList<QPoint>{{3, 1}} << QList<QPoint>{}
+                                        << QStringList{"p0", "p3"};
+    QTest::newRow("tile, a lower pair") << 3 << 2 << 2 << QList<QPoint>{{1, 0}} << QList<QPoint>{}
+                                        << QStringList{"p1", "p3"};
+    // A tile pair that block matching left without twins has no model.
+    QTest::newRow("tile, a pair without twins") << 3 << 2 << 2 << QList<QPoint>{{1, 0}} << QList<QPoint>{{1, 0}}
+                                                << QStringList{};
+}
+
+void TestAlignRun::unmatchedPairsNameTheirPhotos()
+{
+    QFETCH(int, style);
+    QFETCH(int, cols);
+    QFETCH(int, rows);
+    QFETCH(QList<QPoint>, unmatched);
+    QFETCH(QList<QPoint>, withoutTwins);
+    QFETCH(QStringList, named);
+    StitchTestHost host;
+    tagStitchCallbacks table = host.callbacks();
+    Job job(PSCreateStitch(tagStitchStyle(style), StitchOutputOriginal, StitchMethodCalibrated, &table),
+            PSReleaseStitch);
+    QVERIFY(job);
+    const int count = cols * rows;
+    CStitchMatrix& m = job->m_Matrix;
+    m.m_pElements = new CStitchElement[size_t(count)];
+    m.m_lCols = cols;
+    m.m_lRows = rows;
+    m.m_lCount = count;
+    for (int i = 0; i < count; ++i) {
+        CStitchElement& e = m.m_pElements[i];
+        e.m_Pyramid.SetName(QStringLiteral("p%1").arg(i));
+        e.m_RightTwins.m_lCount = e.m_LowerTwins.m_lCount = 3;
+        e.m_bRightMeasured = e.m_bLowerMeasured = true;
+    }
+    for (const QPoint& p : unmatched) {
+        CStitchElement& e = m.m_pElements[p.x()];
+        (p.y() ? e.m_bRightMeasured : e.m_bLowerMeasured) = false;
+        (p.y() ? e.m_bRightDefault : e.m_bLowerDefault) = true;
+    }
+    for (const QPoint& p : withoutTwins) {
+        CStitchElement& e = m.m_pElements[p.x()];
+        (p.y() ? e.m_RightTwins : e.m_LowerTwins).m_lCount = 0;
+    }
+    const int code = CStitchAlign(job.get()).RequireMatchedPairs();
+    QCOMPARE(code, named.isEmpty() ? int(StitchOk) : int(StitchPairUnmatched));
+    QCOMPARE(QStringList(job->m_UnmatchedNames), named);
+    QStringList fromRoad;
+    QCOMPARE(PSGetUnmatchedImages(job.get(), fromRoad), 0);
+    QCOMPARE(fromRoad, named);
+    QCOMPARE(PSGetUnmatchedImages(nullptr, fromRoad), int(StitchNullArgument));
 }
 
 QTEST_MAIN(TestAlignRun)

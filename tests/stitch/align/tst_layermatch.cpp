@@ -51,6 +51,9 @@ private slots:
     void rotateDefaults();
     void refineOverlapRegion_data();
     void refineOverlapRegion();
+    void defaultedPairIsNoNearDuplicate_data();
+    void defaultedPairIsNoNearDuplicate();
+    void flatRowKeepsEveryImage();
     void otherShiftValues_data();
     void otherShiftValues();
     void overlapTooLargeWithoutRemoval_data();
@@ -260,6 +263,92 @@ void TestLayerMatch::refineOverlapRegion()
     QCOMPARE(neighbour->m_bInGrid, nInGrid);
     const int slot = horizontal ? 0 : 2;
     QCOMPARE(rectOf(element->m_OverlapRects[slot]) + rectOf(element->m_OverlapRects[slot + 1]), rects);
+    PSReleaseStitch(job);
+}
+
+void TestLayerMatch::defaultedPairIsNoNearDuplicate_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QPoint>("e");
+    QTest::addColumn<QPoint>("n");
+    QTest::addColumn<bool>("eLeavesWhenMatched"); // else the neighbour leaves
+    QTest::newRow("row") << 0 << 3 << 1 << QPoint(0, 0) << QPoint(1, 0) << false;
+    QTest::newRow("column") << 1 << 1 << 3 << QPoint(0, 0) << QPoint(0, 1) << false;
+    QTest::newRow("ring, inner pair") << 2 << 4 << 1 << QPoint(1, 0) << QPoint(2, 0) << false;
+    QTest::newRow("ring's closing pair") << 2 << 4 << 1 << QPoint(3, 0) << QPoint(0, 0) << true;
+}
+
+void TestLayerMatch::defaultedPairIsNoNearDuplicate()
+{
+    // Twins 5 layer-1 pixels along the pair: 10 of 200 at layer 0, a
+    // twentieth. Matched, one of the two photos leaves; the same offset
+    // from default twins leaves both, with the overlap stored all the same
+    // ({10, 0, 199, 99} here, {0, 0, 189, 99} there, or across for a column).
+    QFETCH(int, style);
+    QFETCH(int, cols);
+    QFETCH(int, rows);
+    QFETCH(QPoint, e);
+    QFETCH(QPoint, n);
+    QFETCH(bool, eLeavesWhenMatched);
+    const bool horizontal = e.y() == n.y();
+    for (const bool defaulted : {false, true}) {
+        CStitchOptions* job = sizedJob(tagStitchStyle(style), cols, rows, 200, horizontal ? 100 : 200);
+        CStitchElement* element = job->m_Matrix.GetElement(e.x(), e.y());
+        CStitchElement* neighbour = job->m_Matrix.GetElement(n.x(), n.y());
+        (horizontal ? element->m_bRightDefault : element->m_bLowerDefault) = defaulted;
+        PointTwinList twins;
+        const tagPOINT points[3] = {{20, 30}, {60, 30}, {40, 70}};
+        for (const tagPOINT& b : points) {
+            twins.m_Twins[twins.m_lCount][0] = horizontal ? tagPOINT{b.x + 5, b.y} : tagPOINT{b.x, b.y + 5};
+            twins.m_Twins[twins.m_lCount][1] = b;
+            ++twins.m_lCount;
+        }
+        CStitchMatch(job).RefineOverlapRegion(&twins, 1, element, neighbour, horizontal);
+        QCOMPARE(element->m_bInGrid, defaulted || !eLeavesWhenMatched);
+        QCOMPARE(neighbour->m_bInGrid, defaulted || eLeavesWhenMatched);
+        const int slot = horizontal ? 0 : 2;
+        const QList<int> expected = horizontal ? QList<int>{10, 0, 199, 99, 0, 0, 189, 99}
+                                               : QList<int>{0, 10, 199, 199, 0, 0, 199, 189};
+        QCOMPARE(rectOf(element->m_OverlapRects[slot]) + rectOf(element->m_OverlapRects[slot + 1]), expected);
+        PSReleaseStitch(job);
+    }
+}
+
+void TestLayerMatch::flatRowKeepsEveryImage()
+{
+    // Three photos of clear sky: a faint gradient under a little sensor
+    // noise, no detail for a block to match. The coarse search on such a
+    // pair lands anywhere, here 2 layer-1 pixels along it, and the pair
+    // models (no turn at all) carry that guess. Every pair falls back to
+    // model defaults, none of them counts as matched, and no photo is taken
+    // for a near-duplicate of its neighbour: the row keeps all three.
+    CStitchOptions* job = sizedJob(StitchStyleHorizontal, 3, 1, 200, 120);
+    job->m_dFocalLength = 400;
+    QRandomGenerator noise(71);
+    for (int i = 0; i < 3; ++i) {
+        CStitchPyramid& pyramid = job->m_Matrix.m_pElements[i].m_Pyramid;
+        pyramid.AllocateLayers(2);
+        pyramid.m_lSupplied = 1;
+        pyramid.m_phLayers[1] = m_host->makeHandle(StitchTestHost::packed24(100, 60, [&](int, int y) {
+            const int blue = 200 - y / 3 + int(noise.bounded(5)) - 2;
+            return unsigned(0x8CB4 << 8) | unsigned(blue);
+        }));
+        setTransform(&job->m_Matrix.m_pElements[i].m_RightTransform, {1, 0, 0, 0, 1, 0, 0, 0, 1});
+    }
+    coarseTwin(job, 0, 0, 1, 0, QPoint(2, 0), true);
+    coarseTwin(job, 1, 0, 2, 0, QPoint(2, 0), true);
+    QCOMPARE(CStitchMatch(job).StartUpMatch(1, 20, 30), 0);
+    const CStitchMatrix& m = job->m_Matrix;
+    QCOMPARE(m.m_lCols, 3);
+    QCOMPARE(m.m_lCount, 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(m.m_pElements[i].m_bInGrid);
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(m.m_pElements[i].m_bRightDefault);
+        QVERIFY(!m.m_pElements[i].m_bRightMeasured);
+    }
     PSReleaseStitch(job);
 }
 
