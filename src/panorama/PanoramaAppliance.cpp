@@ -13,6 +13,7 @@
 #include "widgets/QToolBoxWidget.h"
 #include "widgets/QWaitingDialog.h"
 
+#include <algorithm>
 #include <QButtonGroup>
 #include <QDir>
 #include <QGuiApplication>
@@ -269,10 +270,19 @@ void PanoramaAppliance::slotStitch()
     });
     m_unmatchedPhotos.clear();
     m_leftOutPhotos.clear();
+    // Named in the order the list shows them, whatever order the selection
+    // handed them over in.
+    const QStringList shown = pathsOf(thumbsViewer()->getAllThumbnails(true));
+    const auto inShownOrder = [shown](QList<QString> named) {
+        std::stable_sort(named.begin(), named.end(), [&shown](const QString& a, const QString& b) {
+            return quint64(shown.indexOf(a)) < quint64(shown.indexOf(b)); // not shown: last
+        });
+        return named;
+    };
     connect(thread, &IQStitchThread::photosUnmatched, this,
-        [this](const QList<QString>& paths) { m_unmatchedPhotos = paths; });
+        [this, inShownOrder](const QList<QString>& paths) { m_unmatchedPhotos = inShownOrder(paths); });
     connect(thread, &IQStitchThread::photosLeftOut, this,
-        [this](const QList<QString>& paths) { m_leftOutPhotos = paths; });
+        [this, inShownOrder](const QList<QString>& paths) { m_leftOutPhotos = inShownOrder(paths); });
     connect(thread, &IQStitchThread::threadFinished, this, &PanoramaAppliance::slotStitchFinished);
 
     ModeBusyRun run(thread);

@@ -452,6 +452,10 @@ void TestPanoramaAppliance::unmatchedPhotosAreNamed()
         QCOMPARE(lines.count(line), 1);
         QVERIFY(paths.contains(QDir::fromNativeSeparators(line)));
     }
+    // In the order the list shows them (by name here), not the selection's.
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        QVERIFY2(paths.indexOf(QDir::fromNativeSeparators(lines[i - 1]))
+                < paths.indexOf(QDir::fromNativeSeparators(lines[i])), qPrintable(text));
     QCOMPARE(text, PanoramaAppliance::unmatchedPhotosText(QList<QString>(lines.begin(), lines.end())));
     QVERIFY(!boxes.busyUnderBox);
     QCOMPARE(road.workflow->currentAppliance(), list);
