@@ -259,8 +259,25 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
             break;
         }
     }
+    int agreeing = 0;
+    for (const auto& t : textured)
+        if (t.first >= kCellAgreement)
+            agreeing += t.second;
+    out->agreeing = total > 0 ? double(agreeing) / total : 0.0;
+    const PointTwinList& twins = horizontal ? e->m_RightTwins : e->m_LowerTwins;
+    out->kept = twins.m_lMatched >= twins.m_lCount && twins.m_lMatched > 0 ? double(twins.m_lCount) / twins.m_lMatched
+                                                                           : -1.0;
     out->judged = all.n >= kMinimumSamples && out->detail >= kMinimumDetail;
     return StitchOk;
+}
+
+bool CStitchAlign::Refused(const PairAgreement& agreement)
+{
+    if (!agreement.judged)
+        return false;
+    if (agreement.agreeing < kMinimumAgreeing)
+        return true;
+    return agreement.agreeing < kSureAgreeing && agreement.kept >= 0.0 && agreement.kept < kMinimumKept;
 }
 
 int CStitchAlign::VerifyPairs()
@@ -279,7 +296,7 @@ int CStitchAlign::VerifyPairs()
         PairAgreement agreement;
         if (const int code = MeasurePair(col, row, horizontal, layer, &agreement))
             return code;
-        return agreement.judged && agreement.weakest < kMinimumCorrelation ? int(StitchPairMismatch) : int(StitchOk);
+        return Refused(agreement) ? int(StitchPairMismatch) : int(StitchOk);
     };
     for (int row = 0; row < grid.m_lRows; ++row)
         for (int col = 0; col + 1 < grid.m_lCols; ++col)
