@@ -105,17 +105,18 @@ public:
     //   (kept 1.00 of 3), 0.66 and 0.70; a figure 0.25 high 0.73 (kept
     //   0.78); 0.3 high 0.70 (0.93); an object 0.3 high 0.70 (0.97); 0.1
     //   high 0.92 (0.97). Every other pair of those sets 0.93 or more.
-    // - pairs that do not register: two places -0.00 to 0.09 (kept 0.32 or
+    // - pairs that do not register: two places 0.00 and 0.01 (kept 0.32 or
     //   defaults); two parts of one photograph that do not overlap 0.09 and
     //   0.00 (kept 0.24, 0.25); a near band 80 pixels of parallax from the
     //   rest 0.05 and 0.04; a flat wall seen from two places 30 degrees
-    //   apart 0.00 (kept 0.50 or defaults); pairs of different Plasma and
-    //   mate photographs and of one scene 50 degrees apart: see
-    //   tst_pairagreement, all 0.10 or less. A subject a quarter of the
+    //   apart 0.00 (kept 0.50 or defaults); five pairs of different Plasma
+    //   and mate photographs and one meadow seen 70 degrees apart 0.00 to
+    //   0.07 (kept 0.36 to 0.68, or defaults). A subject a quarter of the
     //   view high that drew the registration onto itself (the pair placed
-    //   by the subject's move, 40 pixels off) 0.00, kept 0.38.
-    // So kMinimumAgreeing sits between 0.1 and 0.6; kept only speaks where
-    // the overlap is not clearly one scene.
+    //   by the subject's move) 0.00, kept 0.38.
+    // So kMinimumAgreeing sits between 0.1 and 0.6. Kept alone does not
+    // separate them (0.68 on a wrong pair, 0.78 on a right one); it only
+    // speaks where the overlap is not clearly one scene.
     //
     // Every neighbour pair of the grid that has a model, measured on the
     // agreement layer: a refused pair ends the stitch with
