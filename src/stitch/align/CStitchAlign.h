@@ -59,6 +59,9 @@ public:
         // whose detail correlates at kCellAgreement or better, wherever
         // they lie.
         double agreeing = 0.0;
+        // The same at kCellClose: the part that agrees as a right
+        // registration does.
+        double close = 0.0;
         // The share of the twins block matching found on the last layer
         // that the pair's model kept; -1 when the twins were not filtered
         // (defaults, a coarse or first-layer match).
@@ -81,42 +84,47 @@ public:
     int AgreementLayer() const;
     // Whether a judged pair does not show one scene under its alignment
     // (two places, a wrong neighbour, parallax or a near wall no turn of
-    // the camera explains): less than kMinimumAgreeing of its textured
-    // overlap agrees, or less than kSureAgreeing does and the model kept
-    // less than kMinimumKept of the twins matched. Flat overlaps (sky,
-    // fog, a blurred background) are not judged: they join as well wrongly
-    // as rightly, and refusing them would turn away sets that stitch.
+    // the camera explains). Refused when less than kMinimumAgreeing of its
+    // textured overlap agrees; or when less than kMinimumClose agrees
+    // closely and the model kept less than kMinimumKept of the twins it
+    // matched (or matched none). Flat overlaps (sky, fog, a blurred
+    // background) are not judged: they join as well wrongly as rightly,
+    // and refusing them would turn away sets that stitch.
     //
-    // A share of the overlap, wherever it lies, rather than its worst part:
-    // something that moved between the two shots (a person walking, a car,
-    // a bowl put elsewhere) disagrees where it stands in either shot and
-    // nowhere else, while a wrong registration disagrees nearly
-    // everywhere. A quarter of the overlap judged on its own, as this check
-    // once did, is outvoted by a subject a quarter of the view high.
+    // Shares of the overlap, wherever they lie, rather than its worst
+    // part: something that moved between the two shots (a person walking,
+    // a car, a bowl put elsewhere) disagrees where it stands in either shot
+    // and nowhere else, and the rest agrees as closely as in any right
+    // pair; a wrong registration disagrees nearly everywhere, or agrees
+    // loosely where a wrong model comes near the scene. A quarter of the
+    // overlap judged on its own, as this check once did, is outvoted by a
+    // subject a quarter of the view high.
     //
-    // Measured on the agreement layer (share agreeing; share kept):
+    // Measured on the agreement layer (agreeing, close, kept):
     // - pairs that join, without a subject: views of mate-backgrounds and
-    //   Plasma photographs in rows, columns, 2 x 2 and 3 x 3 tiles, with
-    //   exposures 0.7 EV apart, vignetting, barrel, noise and JPEG at
-    //   quality 80, and the telephoto and rolled sets of the stitching
-    //   tests: 0.93 to 1.00; kept 0.89 to 1.00.
-    // - the pair with a subject that moved 5 to 10 % of the width between
-    //   the two shots, on the same sets: a figure 0.4 of the view high 0.60
-    //   (kept 1.00 of 3), 0.66 and 0.70; a figure 0.25 high 0.73 (kept
-    //   0.78); 0.3 high 0.70 (0.93); an object 0.3 high 0.70 (0.97); 0.1
-    //   high 0.92 (0.97). Every other pair of those sets 0.93 or more.
-    // - pairs that do not register: two places 0.00 and 0.01 (kept 0.32 or
-    //   defaults); two parts of one photograph that do not overlap 0.09 and
-    //   0.00 (kept 0.24, 0.25); a near band 80 pixels of parallax from the
-    //   rest 0.05 and 0.04; a flat wall seen from two places 30 degrees
-    //   apart 0.00 (kept 0.50 or defaults); five pairs of different Plasma
-    //   and mate photographs and one meadow seen 70 degrees apart 0.00 to
-    //   0.07 (kept 0.36 to 0.68, or defaults). A subject a quarter of the
-    //   view high that drew the registration onto itself (the pair placed
-    //   by the subject's move) 0.00, kept 0.38.
-    // So kMinimumAgreeing sits between 0.1 and 0.6. Kept alone does not
-    // separate them (0.68 on a wrong pair, 0.78 on a right one); it only
-    // speaks where the overlap is not clearly one scene.
+    //   Plasma photographs in rows, columns, 2 x 2 and 3 x 3 tiles with
+    //   exposures up to 0.7 EV apart, vignetting, slight barrel, noise and
+    //   JPEG at quality 80, and the rolled and telephoto sets of the
+    //   stitching tests: 0.97 to 1.00, 0.78 to 1.00, 0.76 to 1.00.
+    // - the pair of such a set that a subject cut from another photograph
+    //   moved across, 5 to 10 % of the width between the shots: a figure
+    //   0.4 of the view high 0.65, 0.57, 0.64 and 0.67, 0.53, 1.00; a
+    //   figure 0.25 to 0.3 high 0.75, 0.65 to 0.73, 0.84 to 0.87; an object
+    //   0.25 to 0.3 high 0.75 to 0.77, 0.66 to 0.69, 0.95 to 0.97; an
+    //   object 0.4 high and 0.28 wide 0.44, 0.40, 0.48; an object 0.1 high
+    //   0.92, 0.89, 0.86.
+    // - pairs that do not register: two places, two parts of one
+    //   photograph that do not overlap, a near band 80 pixels of parallax
+    //   from the rest, a flat wall seen from two places 30 degrees apart,
+    //   five pairs of different Plasma and mate photographs and a meadow
+    //   seen 70 degrees apart: agreeing 0.00 to 0.09, close 0.00 to 0.03
+    //   (kept 0.24 to 0.68, or none). The wall as the panorama engine
+    //   loads it 0.31, 0.10, 0.50. A pair that an object 0.4 high drew
+    //   off by 2.4 pixels (median over its set) 0.37, 0.17, 0.62.
+    // Kept alone does not separate them (0.68 on a wrong pair, 0.48 on a
+    // right one), nor agreeing alone (0.31 wrong, 0.44 right); closely
+    // agreeing cells are what a moving subject leaves and a wall's loose
+    // fit lacks.
     //
     // Every neighbour pair of the grid that has a model, measured on the
     // agreement layer: a refused pair ends the stitch with
@@ -124,9 +132,10 @@ public:
     static bool Refused(const PairAgreement& agreement);
     int VerifyPairs();
     static constexpr double kCellAgreement = 0.7;
+    static constexpr double kCellClose = 0.9;
     static constexpr double kMinimumAgreeing = 0.3;
-    static constexpr double kSureAgreeing = 0.5;
-    static constexpr double kMinimumKept = 0.5;
+    static constexpr double kMinimumClose = 0.25;
+    static constexpr double kMinimumKept = 0.7;
     static constexpr double kMinimumDetail = 2.0;
     static constexpr int kMinimumSamples = 400;
     static constexpr int kAgreementSize = 256;

@@ -259,11 +259,15 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
             break;
         }
     }
-    int agreeing = 0;
-    for (const auto& t : textured)
+    int agreeing = 0, close = 0;
+    for (const auto& t : textured) {
         if (t.first >= kCellAgreement)
             agreeing += t.second;
+        if (t.first >= kCellClose)
+            close += t.second;
+    }
     out->agreeing = total > 0 ? double(agreeing) / total : 0.0;
+    out->close = total > 0 ? double(close) / total : 0.0;
     const PointTwinList& twins = horizontal ? e->m_RightTwins : e->m_LowerTwins;
     out->kept = twins.m_lMatched >= twins.m_lCount && twins.m_lMatched > 0 ? double(twins.m_lCount) / twins.m_lMatched
                                                                            : -1.0;
@@ -277,7 +281,7 @@ bool CStitchAlign::Refused(const PairAgreement& agreement)
         return false;
     if (agreement.agreeing < kMinimumAgreeing)
         return true;
-    return agreement.agreeing < kSureAgreeing && agreement.kept >= 0.0 && agreement.kept < kMinimumKept;
+    return agreement.close < kMinimumClose && agreement.kept < kMinimumKept;
 }
 
 int CStitchAlign::VerifyPairs()

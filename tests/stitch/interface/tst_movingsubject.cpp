@@ -89,6 +89,8 @@ void TestMovingSubject::stitchesWithTheSubjectOnce_data()
                                           << 1 << true;
     QTest::newRow("row of 4, object 0.25") << plasma("Path") << 0 << 4 << 1 << flower << int(S::Egg) << 0.25 << 0.09
                                            << 1 << true;
+    QTest::newRow("row of 4, object 0.4") << mate("GreenMeadow.jpg") << 0 << 4 << 1 << flower << int(S::Egg) << 0.4
+                                           << 0.1 << 1 << true;
     QTest::newRow("row of 5, figure 0.25") << mate("Dune.jpg") << 0 << 5 << 1 << leaf << int(S::Figure) << 0.25
                                            << 0.06 << 2 << true;
     QTest::newRow("row of 5, object 0.1") << mate("GreenMeadow.jpg") << 0 << 5 << 1 << cups << int(S::Egg) << 0.1 << 0.05
