@@ -112,18 +112,19 @@ public:
     //   figure 0.25 to 0.3 high 0.75, 0.65 to 0.73, 0.84 to 0.87; an object
     //   0.25 to 0.3 high 0.75 to 0.77, 0.66 to 0.69, 0.95 to 0.97; an
     //   object 0.4 high and 0.28 wide 0.44, 0.40, 0.48; an object 0.1 high
-    //   0.92, 0.89, 0.86.
+    //   0.92, 0.90, 0.86. Pairs whose overlap the subject's edge reaches
+    //   0.90 and 0.92.
     // - pairs that do not register: two places, two parts of one
     //   photograph that do not overlap, a near band 80 pixels of parallax
     //   from the rest, a flat wall seen from two places 30 degrees apart,
     //   five pairs of different Plasma and mate photographs and a meadow
     //   seen 70 degrees apart: agreeing 0.00 to 0.09, close 0.00 to 0.03
     //   (kept 0.24 to 0.68, or none). The wall as the panorama engine
-    //   loads it 0.31, 0.10, 0.50. A pair that an object 0.4 high drew
+    //   loads it 0.28, 0.05, 0.50. A pair that an object 0.4 high drew
     //   off by 2.4 pixels (median over its set) 0.37, 0.17, 0.62.
     // Kept alone does not separate them (0.68 on a wrong pair, 0.48 on a
-    // right one), nor agreeing alone (0.31 wrong, 0.44 right); closely
-    // agreeing cells are what a moving subject leaves and a wall's loose
+    // right one), and agreeing alone only narrowly (0.37 off, 0.44 right);
+    // closely agreeing cells are what a moving subject leaves and a loose
     // fit lacks.
     //
     // Every neighbour pair of the grid that has a model, measured on the
