@@ -256,7 +256,7 @@ void MovingSubject::finish()
         QImage image(w, h, QImage::Format_RGB32);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                // Vignetting: the corners a third of a stop darker... and a bit more.
+                // Vignetting: the corners 30 % darker (half a stop).
                 const double r2 = ((x - (w - 1) / 2.0) * (x - (w - 1) / 2.0) + (y - (h - 1) / 2.0) * (y - (h - 1) / 2.0))
                                   / halfDiagonal2;
                 const double light = gain * (1.0 - 0.3 * r2);
