@@ -44,6 +44,7 @@ int CStitchAlign::CoarseAlign(CImage* a, CImage* b, bool horizontal, CStitchElem
     }
     PointTwinList& twins = horizontal ? element->m_RightTwins : element->m_LowerTwins;
     twins.m_lCount = 1;
+    twins.m_lMatched = 0;
     twins.m_Twins[0][0] = tagPOINT{dx, dy};
     twins.m_Twins[0][1] = tagPOINT{0, 0};
     (horizontal ? element->m_dRightAngle : element->m_dLowerAngle) = angle;

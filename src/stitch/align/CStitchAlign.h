@@ -79,6 +79,17 @@ public:
         // The lower quartile of the cells with detail, each counted by its
         // pixels: a quarter of the textured overlap correlates worse.
         double weakest = 0.0;
+        // The share of the cells with detail, each counted by its pixels,
+        // whose detail correlates at kCellAgreement or better, wherever
+        // they lie.
+        double agreeing = 0.0;
+        // The same at kCellClose: the part that agrees as a right
+        // registration does.
+        double close = 0.0;
+        // The share of the twins block matching found on the last layer
+        // that the pair's model kept; -1 when the twins were not filtered
+        // (defaults, a coarse or first-layer match).
+        double kept = -1.0;
         // The smaller of the two images' standard deviations of the band
         // over the overlap, in grey levels.
         double detail = 0.0;
@@ -95,37 +106,61 @@ public:
     // exists. A few hundred pixels across hold a landscape's detail, and a
     // misalignment of a pixel or two on the full photo stays below one.
     int AgreementLayer() const;
-    // Every neighbour pair of the grid that has a model, measured on the
-    // agreement layer. A judged pair whose weakest quarter correlates below
-    // kMinimumCorrelation does not show one scene under its alignment (two
-    // places, a wrong neighbour, parallax or a near wall no turn of the
-    // camera explains): the stitch ends with StitchPairMismatch (-6), or
-    // -3 when a layer bitmap cannot be had. A quarter, not the whole: a
-    // horizon or one edge the two photos share can line up while the rest
-    // of the join does not. Flat overlaps (sky, fog, a blurred background)
-    // are not judged: they join as well wrongly as rightly, and refusing
-    // them would turn away sets that stitch.
+    // Whether a judged pair does not show one scene under its alignment
+    // (two places, a wrong neighbour, parallax or a near wall no turn of
+    // the camera explains). Refused when less than kMinimumAgreeing of its
+    // textured overlap agrees; or when less than kMinimumClose agrees
+    // closely and the model kept less than kMinimumKept of the twins it
+    // matched (or matched none). Flat overlaps (sky, fog, a blurred
+    // background) are not judged: they join as well wrongly as rightly,
+    // and refusing them would turn away sets that stitch.
     //
-    // Measured (weakest quarter): every neighbour pair of the synthetic sets of
-    // the stitching tests (156 judged), of stitch_resultdump (36) and of
-    // bench_stitchroad (48) at 0.83 and above; 543 pairs aligned within 2 pixels
-    // of the truth, from views of 14 mate-backgrounds and Plasma photographs in
-    // rows, columns and 3 x 3 tiles with exposures 0.8 to 1.4, rolls up to 3
-    // degrees, noise and JPEG compression, at 0.81 and above (1 % under 0.90).
-    // Pairs that do not register: two photographs of different places -0.31 to
-    // -0.03; two parts of one photograph that do not overlap -0.47 to 0.14; a near
-    // band 80 pixels of parallax from the rest -0.02 and 0.09 (either way up); a
-    // flat textured wall seen from two places 30 degrees apart -0.64 to 0.31, and
-    // 0.56 where the wall is mostly sky; a parallax growing steadily down the
-    // picture, which a roll of the camera nearly explains, -0.41 to 0.54, but once
-    // 0.66 (it passes). Of the pairs those real-photograph sets got wrong (a wrong
-    // neighbour from the ordering, or placed 8 pixels or more off the truth) 60 of
-    // 115 measure under 0.6 and are refused, none that was right; the rest lie on
-    // repeating or blurred detail, where a wrong placement correlates too. Detail:
-    // 9 (median) on the correct pairs, 2.1 the least; noise and JPEG on flat sky
-    // and fog 0.7 (median), 90 % under 1.6.
+    // Shares of the overlap, wherever they lie, rather than its worst
+    // part: something that moved between the two shots (a person walking,
+    // a car, a bowl put elsewhere) disagrees where it stands in either shot
+    // and nowhere else, and the rest agrees as closely as in any right
+    // pair; a wrong registration disagrees nearly everywhere, or agrees
+    // loosely where a wrong model comes near the scene. A quarter of the
+    // overlap judged on its own, as this check once did, is outvoted by a
+    // subject a quarter of the view high.
+    //
+    // Measured on the agreement layer (agreeing, close, kept):
+    // - pairs that join, without a subject: views of mate-backgrounds and
+    //   Plasma photographs in rows, columns, 2 x 2 and 3 x 3 tiles with
+    //   exposures up to 0.7 EV apart, vignetting, slight barrel, noise and
+    //   JPEG at quality 80, and the rolled and telephoto sets of the
+    //   stitching tests: 0.97 to 1.00, 0.78 to 1.00, 0.76 to 1.00.
+    // - the pair of such a set that a subject cut from another photograph
+    //   moved across, 5 to 10 % of the width between the shots: a figure
+    //   0.4 of the view high 0.65, 0.57, 0.64 and 0.67, 0.53, 1.00; a
+    //   figure 0.25 to 0.3 high 0.75, 0.65 to 0.73, 0.84 to 0.87; an object
+    //   0.25 to 0.3 high 0.75 to 0.77, 0.66 to 0.69, 0.95 to 0.97; an
+    //   object 0.4 high and 0.28 wide 0.44, 0.40, 0.48; an object 0.1 high
+    //   0.92, 0.90, 0.86. Pairs whose overlap the subject's edge reaches
+    //   0.90 and 0.92.
+    // - pairs that do not register: two places, two parts of one
+    //   photograph that do not overlap, a near band 80 pixels of parallax
+    //   from the rest, a flat wall seen from two places 30 degrees apart,
+    //   five pairs of different Plasma and mate photographs and a meadow
+    //   seen 70 degrees apart: agreeing 0.00 to 0.09, close 0.00 to 0.03
+    //   (kept 0.24 to 0.68, or none). The wall as the panorama engine
+    //   loads it 0.28, 0.05, 0.50. A pair that an object 0.4 high drew
+    //   off by 2.4 pixels (median over its set) 0.37, 0.17, 0.62.
+    // Kept alone does not separate them (0.68 on a wrong pair, 0.48 on a
+    // right one), and agreeing alone only narrowly (0.37 off, 0.44 right);
+    // closely agreeing cells are what a moving subject leaves and a loose
+    // fit lacks.
+    //
+    // Every neighbour pair of the grid that has a model, measured on the
+    // agreement layer: a refused pair ends the stitch with
+    // StitchPairMismatch (-6), or -3 when a layer bitmap cannot be had.
+    static bool Refused(const PairAgreement& agreement);
     int VerifyPairs();
-    static constexpr double kMinimumCorrelation = 0.6;
+    static constexpr double kCellAgreement = 0.7;
+    static constexpr double kCellClose = 0.9;
+    static constexpr double kMinimumAgreeing = 0.3;
+    static constexpr double kMinimumClose = 0.25;
+    static constexpr double kMinimumKept = 0.7;
     static constexpr double kMinimumDetail = 2.0;
     static constexpr int kMinimumSamples = 400;
     static constexpr int kAgreementSize = 256;

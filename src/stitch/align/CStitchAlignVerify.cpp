@@ -13,32 +13,33 @@
 
 namespace {
 
-// A layer bitmap in grey, (blue + 2 green + red) / 4 per pixel.
+// A rectangle of a layer bitmap in grey, (blue + 2 green + red) / 4 per
+// pixel, read by the bitmap's coordinates.
 struct Grey
 {
+    int left = 0;
+    int top = 0;
     int width = 0;
     int height = 0;
     std::vector<float> values;
 
-    bool Take(CImage& image)
+    // Columns left..right and rows top..bottom, kept inside the bitmap.
+    void Take(const CImage& image, int x0, int y0, int x1, int y1)
     {
-        if (!image.Header() || image.Header()->biBitCount != 24)
-            return false;
-        width = image.Header()->biWidth;
-        height = std::abs(image.Header()->biHeight);
-        if (width <= 0 || height <= 0)
-            return false;
+        x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+        x1 = std::min(x1, image.Header()->biWidth - 1), y1 = std::min(y1, std::abs(image.Header()->biHeight) - 1);
+        left = x0, top = y0;
+        width = std::max(x1 - x0 + 1, 0), height = std::max(y1 - y0 + 1, 0);
         values.resize(size_t(width) * size_t(height));
         for (int y = 0; y < height; ++y) {
-            const unsigned char* p = image.Bits() + std::int64_t(y) * image.Stride();
+            const unsigned char* p = image.Bits() + std::int64_t(top + y) * image.Stride() + 3 * left;
             float* out = values.data() + size_t(y) * size_t(width);
             for (int x = 0; x < width; ++x, p += 3)
                 out[x] = (p[0] + 2.0f * p[1] + p[2]) * 0.25f;
         }
-        return true;
     }
 
-    float At(int x, int y) const { return values[size_t(y) * size_t(width) + size_t(x)]; }
+    float At(int x, int y) const { return values[size_t(y - top) * size_t(width) + size_t(x - left)]; }
 };
 
 // The layer bitmap of an element, locked while the holder lives.
@@ -101,16 +102,20 @@ public:
         }
     }
 
-    // Over the box of half-size r around (x, y); false unless every pixel
-    // of it is valid (the caller keeps the box inside the plane).
-    bool Mean(int x, int y, int r, double* mean) const
+    // Whether every pixel of the box of half-size r around (x, y) is valid
+    // (the caller keeps the box inside the plane).
+    bool Full(int x, int y, int r) const
     {
         const int x0 = x - r, y0 = y - r, x1 = x + r + 1, y1 = y + r + 1;
-        const int n = m_Count[Index(x1, y1)] - m_Count[Index(x0, y1)] - m_Count[Index(x1, y0)] + m_Count[Index(x0, y0)];
-        if (n != (2 * r + 1) * (2 * r + 1))
-            return false;
-        *mean = (m_Sum[Index(x1, y1)] - m_Sum[Index(x0, y1)] - m_Sum[Index(x1, y0)] + m_Sum[Index(x0, y0)]) / n;
-        return true;
+        return m_Count[Index(x1, y1)] - m_Count[Index(x0, y1)] - m_Count[Index(x1, y0)] + m_Count[Index(x0, y0)]
+               == (2 * r + 1) * (2 * r + 1);
+    }
+    // The mean over that box, every pixel of it valid.
+    double Mean(int x, int y, int r) const
+    {
+        const int x0 = x - r, y0 = y - r, x1 = x + r + 1, y1 = y + r + 1;
+        return (m_Sum[Index(x1, y1)] - m_Sum[Index(x0, y1)] - m_Sum[Index(x1, y0)] + m_Sum[Index(x0, y0)])
+               / double((2 * r + 1) * (2 * r + 1));
     }
 
 private:
@@ -149,12 +154,21 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
     if (!out || !e || !n || e == n || layer < 0)
         return StitchBadArgument;
     *out = PairAgreement();
-    Grey a, b;
-    {
-        LayerHold holdA(e, layer), holdB(n, layer);
-        if (!holdA.Ok() || !holdB.Ok() || !a.Take(holdA.Image()) || !b.Take(holdB.Image()))
+    // Both layers are read in place, and only where the two overlap.
+    LayerHold holdA(e, layer), holdB(n, layer);
+    if (!holdA.Ok() || !holdB.Ok())
+        return StitchBadArgument;
+    CImage& imageA = holdA.Image();
+    CImage& imageB = holdB.Image();
+    for (const CImage* image : {&imageA, &imageB})
+        if (!image->Header() || image->Header()->biBitCount != 24 || image->Header()->biWidth <= 0
+            || image->Header()->biHeight == 0)
             return StitchBadArgument;
-    }
+    struct
+    {
+        int width, height;
+    } b{imageB.Header()->biWidth, std::abs(imageB.Header()->biHeight)},
+        sizeA{imageA.Header()->biWidth, std::abs(imageA.Header()->biHeight)};
 
     // Where each of the neighbour's pixels lies in the element under the
     // pair's model, and the element's grey there.
@@ -169,39 +183,74 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
     const double cxB = (n->m_Pyramid.m_lWidth - 1) / 2.0 / zoom, cyB = (n->m_Pyramid.m_lHeight - 1) / 2.0 / zoom;
     if (!telephoto && !(std::isfinite(f) && f < 0.0))
         return StitchOk; // no focal length: nothing carried, nothing judged
-    const int w = b.width, h = b.height;
-    std::vector<float> carried(size_t(w) * size_t(h), 0.0f);
-    std::vector<unsigned char> both(size_t(w) * size_t(h), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    // The element's pixel under the model for the neighbour's (x, y); false
+    // outside the element or behind its camera.
+    auto carry = [&](int x, int y, double* u, double* v) {
+        if (telephoto) {
+            *u = m[0] * x + m[1] * y + m[2] * shiftScale;
+            *v = m[3] * x + m[4] * y + m[5] * shiftScale;
+        } else {
+            const double ray[3] = {x - cxB, y - cyB, f};
+            const double wx = m[0] * ray[0] + m[1] * ray[1] + m[2] * ray[2];
+            const double wy = m[3] * ray[0] + m[4] * ray[1] + m[5] * ray[2];
+            const double wz = m[6] * ray[0] + m[7] * ray[1] + m[8] * ray[2];
+            if (!(wz < 0.0))
+                return false;
+            *u = wx / wz * f + cxA;
+            *v = wy / wz * f + cyA;
+        }
+        return *u >= 0.0 && *v >= 0.0 && *u < sizeA.width - 1 && *v < sizeA.height - 1;
+    };
+    // Only the neighbour's part that the element sees is worked on: found
+    // on every fourth pixel, widened by that step.
+    constexpr int kStep = 4;
+    int left = b.width, top = b.height, right = -1, bottom = -1;
+    double uMin = sizeA.width, vMin = sizeA.height, uMax = -1.0, vMax = -1.0;
+    for (int y = 0; y < b.height; y += kStep)
+        for (int x = 0; x < b.width; x += kStep) {
             double u, v;
-            if (telephoto) {
-                u = m[0] * x + m[1] * y + m[2] * shiftScale;
-                v = m[3] * x + m[4] * y + m[5] * shiftScale;
-            } else {
-                const double ray[3] = {x - cxB, y - cyB, f};
-                const double wx = m[0] * ray[0] + m[1] * ray[1] + m[2] * ray[2];
-                const double wy = m[3] * ray[0] + m[4] * ray[1] + m[5] * ray[2];
-                const double wz = m[6] * ray[0] + m[7] * ray[1] + m[8] * ray[2];
-                if (!(wz < 0.0))
-                    continue; // behind the element's camera
-                u = wx / wz * f + cxA;
-                v = wy / wz * f + cyA;
-            }
-            if (!(u >= 0.0 && v >= 0.0 && u < a.width - 1 && v < a.height - 1))
+            if (!carry(x, y, &u, &v))
+                continue;
+            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+            uMin = std::min(uMin, u), vMin = std::min(vMin, v), uMax = std::max(uMax, u), vMax = std::max(vMax, v);
+        }
+    if (right < 0)
+        return StitchOk; // nothing in common
+    // The element's side, wide enough for any scale a model of a pair has.
+    Grey a;
+    a.Take(imageA, int(uMin) - 2 * kStep, int(vMin) - 2 * kStep, int(uMax) + 2 * kStep + 1, int(vMax) + 2 * kStep + 1);
+    left = std::max(left - kStep, 0), top = std::max(top - kStep, 0);
+    right = std::min(right + kStep, b.width - 1), bottom = std::min(bottom + kStep, b.height - 1);
+    const int w = right - left + 1, h = bottom - top + 1;
+    std::vector<float> carried(size_t(w) * size_t(h), 0.0f), seen(size_t(w) * size_t(h));
+    std::vector<unsigned char> both(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* p = imageB.Bits() + std::int64_t(top + y) * imageB.Stride() + 3 * left;
+        // Along a row the model's terms grow by one column's share each.
+        const double rx = left - cxB, ry = top + y - cyB;
+        double wx = telephoto ? m[0] * left + m[1] * (top + y) + m[2] * shiftScale : m[0] * rx + m[1] * ry + m[2] * f;
+        double wy = telephoto ? m[3] * left + m[4] * (top + y) + m[5] * shiftScale : m[3] * rx + m[4] * ry + m[5] * f;
+        double wz = telephoto ? -1.0 : m[6] * rx + m[7] * ry + m[8] * f;
+        for (int x = 0; x < w; ++x, p += 3, wx += m[0], wy += m[3], wz += telephoto ? 0.0 : m[6]) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            seen[i] = (p[0] + 2.0f * p[1] + p[2]) * 0.25f;
+            if (!(wz < 0.0))
+                continue; // behind the element's camera
+            const double u = telephoto ? wx : wx / wz * f + cxA, v = telephoto ? wy : wy / wz * f + cyA;
+            if (!(u >= a.left && v >= a.top && u < a.left + a.width - 1 && v < a.top + a.height - 1))
                 continue;
             const int ix = int(u), iy = int(v);
             const float fx = float(u - ix), fy = float(v - iy);
-            const float top = a.At(ix, iy) + (a.At(ix + 1, iy) - a.At(ix, iy)) * fx;
-            const float bottom = a.At(ix, iy + 1) + (a.At(ix + 1, iy + 1) - a.At(ix, iy + 1)) * fx;
-            const size_t i = size_t(y) * size_t(w) + size_t(x);
-            carried[i] = top + (bottom - top) * fy;
+            const float upper = a.At(ix, iy) + (a.At(ix + 1, iy) - a.At(ix, iy)) * fx;
+            const float lower = a.At(ix, iy + 1) + (a.At(ix + 1, iy + 1) - a.At(ix, iy + 1)) * fx;
+            carried[i] = upper + (lower - upper) * fy;
             both[i] = 1;
         }
+    }
 
     // The detail band of both over the common pixels, gathered over the
     // whole overlap and over cells of it.
-    const BoxSums sumsA(carried, both, w, h), sumsB(b.values, both, w, h);
+    const BoxSums sumsA(carried, both, w, h), sumsB(seen, both, w, h);
     constexpr int kFine = 2, kCoarse = 8, kCell = 16;
     struct Moments
     {
@@ -223,12 +272,12 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
     std::vector<Moments> cells(size_t(cellsX) * size_t(cellsY));
     for (int y = kCoarse; y < h - kCoarse; ++y)
         for (int x = kCoarse; x < w - kCoarse; ++x) {
-            double fineA, coarseA, fineB, coarseB;
-            if (!both[size_t(y) * size_t(w) + size_t(x)] || !sumsA.Mean(x, y, kCoarse, &coarseA)
-                || !sumsA.Mean(x, y, kFine, &fineA) || !sumsB.Mean(x, y, kFine, &fineB)
-                || !sumsB.Mean(x, y, kCoarse, &coarseB))
+            // Both planes share their valid pixels, and the fine box lies
+            // inside the coarse one.
+            if (!both[size_t(y) * size_t(w) + size_t(x)] || !sumsA.Full(x, y, kCoarse))
                 continue;
-            const double da = fineA - coarseA, db = fineB - coarseB;
+            const double da = sumsA.Mean(x, y, kFine) - sumsA.Mean(x, y, kCoarse);
+            const double db = sumsB.Mean(x, y, kFine) - sumsB.Mean(x, y, kCoarse);
             Moments& m = cells[size_t(y / kCell) * size_t(cellsX) + size_t(x / kCell)];
             m.a += da, m.b += db, m.ab += da * db, m.aa += da * da, m.bb += db * db, ++m.n;
         }
@@ -259,8 +308,30 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
             break;
         }
     }
+    int agreeing = 0, close = 0;
+    for (const auto& t : textured) {
+        if (t.first >= kCellAgreement)
+            agreeing += t.second;
+        if (t.first >= kCellClose)
+            close += t.second;
+    }
+    // An overlap too thin for a whole cell counts as one.
+    out->agreeing = total > 0 ? double(agreeing) / total : out->correlation >= kCellAgreement ? 1.0 : 0.0;
+    out->close = total > 0 ? double(close) / total : out->correlation >= kCellClose ? 1.0 : 0.0;
+    const PointTwinList& twins = horizontal ? e->m_RightTwins : e->m_LowerTwins;
+    out->kept = twins.m_lMatched >= twins.m_lCount && twins.m_lMatched > 0 ? double(twins.m_lCount) / twins.m_lMatched
+                                                                           : -1.0;
     out->judged = all.n >= kMinimumSamples && out->detail >= kMinimumDetail;
     return StitchOk;
+}
+
+bool CStitchAlign::Refused(const PairAgreement& agreement)
+{
+    if (!agreement.judged)
+        return false;
+    if (agreement.agreeing < kMinimumAgreeing)
+        return true;
+    return agreement.close < kMinimumClose && agreement.kept < kMinimumKept;
 }
 
 int CStitchAlign::VerifyPairs()
@@ -279,7 +350,7 @@ int CStitchAlign::VerifyPairs()
         PairAgreement agreement;
         if (const int code = MeasurePair(col, row, horizontal, layer, &agreement))
             return code;
-        return agreement.judged && agreement.weakest < kMinimumCorrelation ? int(StitchPairMismatch) : int(StitchOk);
+        return Refused(agreement) ? int(StitchPairMismatch) : int(StitchOk);
     };
     for (int row = 0; row < grid.m_lRows; ++row)
         for (int col = 0; col + 1 < grid.m_lCols; ++col)

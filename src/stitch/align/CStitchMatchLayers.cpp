@@ -97,6 +97,7 @@ int CStitchMatch::SearchCandidates(int col1, int row1, int col2, int row2, int l
             full.bottom -= (full.bottom - full.top) / 10;
         tagRECT region{full.left / zoom, full.top / zoom, full.right / zoom, full.bottom / zoom};
         defaulted = false;
+        twins.m_lMatched = 0;
 
         bool placed = false; // twins found, or model defaults already set
         const int extent = horizontal ? region.right - region.left : region.bottom - region.top;
@@ -143,6 +144,7 @@ int CStitchMatch::SearchCandidates(int col1, int row1, int col2, int row2, int l
                 RemoveWrongTwins(&twins, W, H, horizontal);
                 bool matched = false;
                 if (twins.m_lCount >= 3) {
+                    twins.m_lMatched = twins.m_lCount;
                     CMatchRansac model(0, nullptr);
                     model.m_dCenterX = cxA;
                     model.m_dCenterY = cyA;
@@ -152,6 +154,7 @@ int CStitchMatch::SearchCandidates(int col1, int row1, int col2, int row2, int l
                     matched = StartUpRansac(&model, &twins);
                 }
                 if (!matched) {
+                    twins.m_lMatched = 0;
                     SetRotateDefaultFeatures(&twins, region, horizontal, matrix, cxA, cyA, cxB, cyB, f);
                     // Kept off the far edge of this image.
                     for (int i = 0; i < 3; ++i) {

@@ -222,6 +222,7 @@ void CStitchMatch::SetShiftDefaultFeatures(PointTwinList* twins, const tagRECT& 
         twins->m_Twins[i][1] = n[i];
     }
     twins->m_lCount = 3;
+    twins->m_lMatched = 0;
 }
 
 void CStitchMatch::SetRotateShiftDefaultFeatures(PointTwinList* twins, const tagRECT& rect, bool horizontal,
@@ -237,6 +238,7 @@ void CStitchMatch::SetRotateShiftDefaultFeatures(PointTwinList* twins, const tag
         twins->m_Twins[i][1] = n[i];
     }
     twins->m_lCount = 3;
+    twins->m_lMatched = 0;
 }
 
 bool CStitchMatch::IsCoLine(int count, const tagPOINT* points)

@@ -11,4 +11,8 @@ struct PointTwinList
 
     int m_lCount = 0;
     tagPOINT m_Twins[kCapacity][2] = {};
+    // How many twins block matching found on the layer last matched before
+    // the consensus filter kept m_lCount of them; 0 when the twins were not
+    // filtered (the coarse stage, defaults, a fine-tune, a removal).
+    int m_lMatched = 0;
 };

@@ -27,6 +27,8 @@ private slots:
     void joinablePairsAgree();
     void unjoinablePairsAreRefused_data();
     void unjoinablePairsAreRefused();
+    void otherPlacesAreRefused_data();
+    void otherPlacesAreRefused();
     void flatOverlapIsNotJudged();
 };
 
@@ -127,10 +129,11 @@ void TestPairAgreement::joinablePairsAgree()
     const QList<CStitchAlign::PairAgreement> pairs = agreements(job.get());
     QCOMPARE(pairs.size(), 2);
     for (const CStitchAlign::PairAgreement& a : pairs) {
-        qInfo("correlation %.3f, weakest quarter %.3f, detail %.1f over %d pixels", a.correlation, a.weakest,
-              a.detail, a.samples);
+        qInfo("correlation %.3f, agreeing %.2f, kept %.2f, detail %.1f over %d pixels", a.correlation, a.agreeing,
+              a.kept, a.detail, a.samples);
         QVERIFY(a.judged);
-        QVERIFY2(a.weakest >= 0.8, qPrintable(QString::number(a.weakest)));
+        QVERIFY2(a.agreeing >= 0.9, qPrintable(QString::number(a.agreeing)));
+        QVERIFY(!CStitchAlign::Refused(a));
     }
 }
 
@@ -157,10 +160,11 @@ void TestPairAgreement::unjoinablePairsAreRefused()
     const QList<CStitchAlign::PairAgreement> pairs = agreements(job.get());
     QCOMPARE(pairs.size(), 1);
     const CStitchAlign::PairAgreement& a = pairs.first();
-    qInfo("correlation %.3f, weakest quarter %.3f, detail %.1f over %d pixels", a.correlation, a.weakest, a.detail,
-          a.samples);
+    qInfo("correlation %.3f, agreeing %.2f, kept %.2f, detail %.1f over %d pixels", a.correlation, a.agreeing, a.kept,
+          a.detail, a.samples);
     QVERIFY(a.judged);
-    QVERIFY(a.weakest < CStitchAlign::kMinimumCorrelation);
+    QVERIFY(a.agreeing < CStitchAlign::kMinimumAgreeing);
+    QVERIFY(CStitchAlign::Refused(a));
 
     // The whole road ends the same way, its progress at 100, the grid as
     // the caller gave it and nothing rendered.
@@ -175,6 +179,71 @@ void TestPairAgreement::unjoinablePairsAreRefused()
     QCOMPARE(rows, 1);
     QVERIFY(!dib);
     QVERIFY(!job->m_hResultDib);
+}
+
+namespace {
+
+QString wallpaper(const char* name)
+{
+    const QDir images(QStringLiteral("/usr/share/wallpapers/%1/contents/images").arg(QLatin1String(name)));
+    const QStringList files = images.entryList({QStringLiteral("2560x1600.jpg"), QStringLiteral("3840x2160.png")});
+    return files.isEmpty() ? QString() : images.filePath(files.first());
+}
+
+} // namespace
+
+void TestPairAgreement::otherPlacesAreRefused_data()
+{
+    // Photographs a user might take for one panorama by mistake: two
+    // places (Plasma's and mate's photographs), and one place from
+    // viewpoints too far apart to overlap.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QPoint>("cut"); // where the second view is cut, in its photograph
+    const QString mate = QStringLiteral("/usr/share/backgrounds/mate/nature/");
+    QTest::newRow("autumn and by the water") << wallpaper("Autumn") << wallpaper("BytheWater") << QPoint(900, 700);
+    QTest::newRow("by the water and cold ripple") << wallpaper("BytheWater") << wallpaper("ColdRipple") << QPoint(1200, 600);
+    QTest::newRow("storm and kite") << mate + QStringLiteral("Storm.jpg") << wallpaper("Kite") << QPoint(700, 900);
+    QTest::newRow("fallen leaf and summer night") << wallpaper("FallenLeaf") << wallpaper("summer_1am") << QPoint(1000, 800);
+    QTest::newRow("dune and fallen leaf") << mate + QStringLiteral("Dune.jpg") << wallpaper("FallenLeaf") << QPoint(1300, 500);
+    QTest::newRow("meadow, 70 degrees apart") << mate + QStringLiteral("GreenMeadow.jpg") << QString() << QPoint();
+}
+
+void TestPairAgreement::otherPlacesAreRefused()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QPoint, cut);
+    const int width = 320, height = 240;
+    if (first.isEmpty())
+        QSKIP("plasma-workspace-wallpapers is not installed (scripts/test installs it)");
+    QList<QByteArray> views;
+    if (second.isEmpty()) {
+        // Two turns of the camera 70 degrees apart, 60-degree views.
+        const SyntheticViews scene(QImage(first), SyntheticViews::Surface::Cylinder, width, height,
+                                   width / 2.0 / std::tan(30 * M_PI / 180), 1.0);
+        views << scene.render(SyntheticViews::Camera{-35 * M_PI / 180, 0, 0})
+              << scene.render(SyntheticViews::Camera{35 * M_PI / 180, 0, 0});
+    } else {
+        const QImage a(first), b(second);
+        QVERIFY(!a.isNull() && !b.isNull());
+        // Each photograph at a quarter of its size: a view's worth of detail.
+        const QImage smallA = a.scaled(a.size() / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QImage smallB = b.scaled(b.size() / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        views << packed(smallA.copy((smallA.width() - width) / 2, (smallA.height() - height) / 2, width, height))
+              << packed(smallB.copy(std::min(cut.x() / 4, smallB.width() - width), std::min(cut.y() / 4, smallB.height() - height),
+                                    width, height));
+    }
+    StitchTestHost host;
+    Job job = loaded(host, views, width, height, StitchStyleHorizontal, StitchMethodCalibrated, 2, 1);
+    QVERIFY(job);
+    const int code = CStitchAlign(job.get()).Run();
+    const QList<CStitchAlign::PairAgreement> pairs = agreements(job.get());
+    QCOMPARE(pairs.size(), 1);
+    const CStitchAlign::PairAgreement& a = pairs.first();
+    qInfo("correlation %.3f, agreeing %.2f, kept %.2f, detail %.1f over %d pixels", a.correlation, a.agreeing, a.kept,
+          a.detail, a.samples);
+    QCOMPARE(code, int(StitchPairMismatch));
 }
 
 void TestPairAgreement::flatOverlapIsNotJudged()

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "SyntheticViews.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+class CStitchOptions;
+
+// Hand-held-like sets of views of a real photograph (Debian's
+// mate-backgrounds or plasma-workspace-wallpapers) with what a camera adds
+// (an exposure of its own per shot, vignetting, slight barrel distortion,
+// sensor noise, JPEG at quality 80) and a subject that moved between two
+// neighbouring shots: a figure- or egg-shaped cut-out of another
+// photograph, pasted into their overlap at one place in the first shot and
+// further along in the second. The views' ground truth includes the
+// distortion, so registration can be judged against it.
+class MovingSubject
+{
+public:
+    enum class Shape { Figure, Egg };
+
+    struct Spec
+    {
+        QString scene;           // photograph path
+        int style = 0;           // 0 row, 1 column, 3 tile
+        int cols = 3;
+        int rows = 1;
+        int width = 480;         // of a view; the height is three quarters of it
+        double overlap = 0.4;    // share of the width (height) neighbours share
+        QString subjectPhoto;    // the photograph the subject is cut from; empty: no subject
+        Shape shape = Shape::Figure;
+        double subjectHeight = 0.25; // share of the view's height
+        double move = 0.08;          // share of the view's width, between the two shots
+        int pair = 0;                // the subject's pair: element pair and pair + 1 (horizontal), or pair and the one below
+        bool horizontalPair = true;
+    };
+
+    explicit MovingSubject(const Spec& spec);
+    ~MovingSubject();
+
+    // False when a photograph is missing.
+    bool isValid() const { return m_valid; }
+    const Spec& spec() const { return m_spec; }
+    int width() const { return m_spec.width; }
+    int height() const { return m_height; }
+    int count() const { return m_spec.cols * m_spec.rows; }
+    double focal() const { return m_focal; }
+    const QList<SyntheticViews::Camera>& cameras() const { return m_cameras; }
+    // View i as the camera gave it (rows in memory order), and packed.
+    const QImage& view(int i) const { return m_images.at(i); }
+    QByteArray packed(int i) const;
+
+    // Where pixel p of view `from` truly lies in view `to`, distortion and
+    // all; false behind that camera.
+    bool map(int from, int to, QPointF p, QPointF* out) const;
+
+    // The subject's two shots: the first view of its pair shows it over
+    // mask first() at its place there, the second over mask second().
+    int firstView() const { return m_first; }
+    int secondView() const { return m_second; }
+    // Masks of view size, 255 inside the subject.
+    const QImage& firstMask() const { return m_firstMask; }
+    const QImage& secondMask() const { return m_secondMask; }
+
+    // Where the job put pixel p of view v in the panorama it rendered: the
+    // element's own rotation and the job's focal length (cylinder for a
+    // row, upright cylinder for a column, sphere for a tile); pixels of the
+    // result bitmap, rows in memory order.
+    bool toPanorama(const CStitchOptions* job, int v, QPointF p, QPointF* out) const;
+
+    // The view's pixel p without the lens's distortion, and back.
+    QPointF undistort(QPointF p) const;
+    QPointF distort(QPointF p) const;
+
+    // How the rendered panorama shows the subject's shot of view `shot`
+    // (0 the first, 1 the second): pixel by pixel over its mask (less its
+    // outline, and less where the other shot's subject lies too), where
+    // the result's grey lies between the subject as that shot shows it (1)
+    // and the background there as the other shot shows it (0), both
+    // brought to the result's light as measured round the subject. A
+    // see-through blend of the two (a ghost) lies near a half.
+    struct Seen
+    {
+        double subject = 0.0; // the median share
+        double blended = 1.0; // share of pixels between a quarter and three quarters
+        int pixels = 0;       // where subject and background differ enough to tell
+    };
+    Seen seenInPanorama(const CStitchOptions* job, const QImage& result, int shot) const;
+
+private:
+    void render();
+    void pasteSubject();
+    void finish();
+
+    Spec m_spec;
+    bool m_valid = false;
+    int m_height = 0;
+    double m_focal = 0.0;
+    double m_barrel = 0.0; // radial term at the half-diagonal
+    int m_margin = 0;
+    std::unique_ptr<SyntheticViews> m_views;   // geometry at the view's size
+    std::unique_ptr<SyntheticViews> m_wide;    // pixels, a margin wider on every side
+    QList<SyntheticViews::Camera> m_cameras;
+    QList<QImage> m_images;
+    int m_first = -1;
+    int m_second = -1;
+    QImage m_firstMask;
+    QImage m_secondMask;
+    QList<QImage> m_clean; // the views before the camera's light and noise
+};
