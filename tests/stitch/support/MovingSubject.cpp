@@ -54,28 +54,28 @@ QRgb colourAt(const QImage& image, double x, double y)
 
 } // namespace
 
-MovingSubject::MovingSubject(const Spec& spec)
-    : m_spec(spec)
+MovingSubject::MovingSubject(const Setup& setup)
+    : m_setup(setup)
 {
-    const QImage photo(spec.scene);
-    if (photo.isNull() || (!spec.subjectPhoto.isEmpty() && QImage(spec.subjectPhoto).isNull()))
+    const QImage photo(setup.scene);
+    if (photo.isNull() || (!setup.subjectPhoto.isEmpty() && QImage(setup.subjectPhoto).isNull()))
         return;
-    m_height = spec.width * 3 / 4;
-    const bool tile = spec.style == 3;
-    m_focal = spec.width / 2.0 / std::tan((tile ? 20 : 30) * M_PI / 180);
+    m_height = setup.width * 3 / 4;
+    const bool tile = setup.style == 3;
+    m_focal = setup.width / 2.0 / std::tan((tile ? 20 : 30) * M_PI / 180);
     // A lens whose corners come in by 1.2 % of the half-diagonal (4 pixels
     // on a 480-wide view): slight barrel.
     m_barrel = 0.012;
-    const double halfDiagonal = std::hypot(spec.width, m_height) / 2.0;
+    const double halfDiagonal = std::hypot(setup.width, m_height) / 2.0;
     m_margin = int(std::ceil(m_barrel * halfDiagonal * 1.2)) + 4;
-    const auto surface = spec.style == 0 ? SyntheticViews::Surface::Cylinder : SyntheticViews::Surface::Sphere;
-    m_views = std::make_unique<SyntheticViews>(photo, surface, spec.width, m_height, m_focal, 1.0);
-    m_wide = std::make_unique<SyntheticViews>(photo, surface, spec.width + 2 * m_margin, m_height + 2 * m_margin,
+    const auto surface = setup.style == 0 ? SyntheticViews::Surface::Cylinder : SyntheticViews::Surface::Sphere;
+    m_views = std::make_unique<SyntheticViews>(photo, surface, setup.width, m_height, m_focal, 1.0);
+    m_wide = std::make_unique<SyntheticViews>(photo, surface, setup.width + 2 * m_margin, m_height + 2 * m_margin,
                                               m_focal, 1.0);
-    switch (spec.style) {
-    case 0: m_cameras = m_views->row(spec.cols, spec.overlap); break;
-    case 1: m_cameras = m_views->column(spec.rows, spec.overlap); break;
-    default: m_cameras = m_views->tile(spec.cols, spec.rows, spec.overlap); break;
+    switch (setup.style) {
+    case 0: m_cameras = m_views->row(setup.cols, setup.overlap); break;
+    case 1: m_cameras = m_views->column(setup.rows, setup.overlap); break;
+    default: m_cameras = m_views->tile(setup.cols, setup.rows, setup.overlap); break;
     }
     // Held by hand: each shot a little turned about its axis and tilted.
     static const double roll[] = {0.0, 1.0, -0.7, 0.5, -1.0, 0.8, -0.4, 0.3, -0.8};
@@ -85,7 +85,7 @@ MovingSubject::MovingSubject(const Spec& spec)
         m_cameras[i].pitch += tilt[i % 9] * M_PI / 180;
     }
     render();
-    if (!spec.subjectPhoto.isEmpty())
+    if (!setup.subjectPhoto.isEmpty())
         pasteSubject();
     finish();
     m_valid = true;
@@ -95,15 +95,15 @@ MovingSubject::~MovingSubject() = default;
 
 QPointF MovingSubject::undistort(QPointF p) const
 {
-    const QPointF c((m_spec.width - 1) / 2.0, (m_height - 1) / 2.0);
-    const double r2 = (QPointF::dotProduct(p - c, p - c)) / ((m_spec.width * m_spec.width + m_height * m_height) / 4.0);
+    const QPointF c((m_setup.width - 1) / 2.0, (m_height - 1) / 2.0);
+    const double r2 = (QPointF::dotProduct(p - c, p - c)) / ((m_setup.width * m_setup.width + m_height * m_height) / 4.0);
     return c + (p - c) * (1.0 + m_barrel * r2);
 }
 
 QPointF MovingSubject::distort(QPointF p) const
 {
-    const QPointF c((m_spec.width - 1) / 2.0, (m_height - 1) / 2.0);
-    const double norm = (m_spec.width * m_spec.width + m_height * m_height) / 4.0;
+    const QPointF c((m_setup.width - 1) / 2.0, (m_height - 1) / 2.0);
+    const double norm = (m_setup.width * m_setup.width + m_height * m_height) / 4.0;
     QPointF d = p;
     for (int k = 0; k < 8; ++k) {
         const double r2 = QPointF::dotProduct(d - c, d - c) / norm;
@@ -123,7 +123,7 @@ bool MovingSubject::map(int from, int to, QPointF p, QPointF* out) const
 
 void MovingSubject::render()
 {
-    const int w = m_spec.width, h = m_height, ww = w + 2 * m_margin, wh = h + 2 * m_margin;
+    const int w = m_setup.width, h = m_height, ww = w + 2 * m_margin, wh = h + 2 * m_margin;
     const int stride = (24 * ww + 31) / 32 * 4;
     for (const SyntheticViews::Camera& camera : m_cameras) {
         const QByteArray wide = m_wide->render(camera);
@@ -142,18 +142,18 @@ void MovingSubject::render()
 
 void MovingSubject::pasteSubject()
 {
-    const int w = m_spec.width, h = m_height;
-    const int cols = m_spec.cols;
-    m_first = m_spec.pair;
-    m_second = m_spec.horizontalPair ? m_spec.pair + 1 : m_spec.pair + cols;
-    const int sh = int(m_spec.subjectHeight * h + 0.5);
-    const int sw = int((m_spec.shape == Shape::Figure ? 0.42 : 0.7) * sh + 0.5);
-    const double move = m_spec.move * w;
+    const int w = m_setup.width, h = m_height;
+    const int cols = m_setup.cols;
+    m_first = m_setup.pair;
+    m_second = m_setup.horizontalPair ? m_setup.pair + 1 : m_setup.pair + cols;
+    const int sh = int(m_setup.subjectHeight * h + 0.5);
+    const int sw = int((m_setup.shape == Shape::Figure ? 0.42 : 0.7) * sh + 0.5);
+    const double move = m_setup.move * w;
 
     // The cut-out: the most detailed part of the subject photograph, its
     // height twice the subject's (a real object is seen at its own
     // detail, not magnified), so the subject can be told from what it hides.
-    const QImage source(m_spec.subjectPhoto);
+    const QImage source(m_setup.subjectPhoto);
     QRect cut(source.width() / 2 - sw, source.height() / 2 - sh, 2 * sw, 2 * sh);
     double most = -1.0;
     for (int j = 0; j < 6; ++j)
@@ -173,7 +173,7 @@ void MovingSubject::pasteSubject()
     const QImage texture = source.copy(cut).scaled(sw, sh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                .convertToFormat(QImage::Format_RGB32);
     QPainterPath outline;
-    if (m_spec.shape == Shape::Figure) {
+    if (m_setup.shape == Shape::Figure) {
         // A head, shoulders and a body narrowing to the feet.
         outline.addEllipse(QRectF(sw * 0.3, 0, sw * 0.4, sh * 0.2));
         QPainterPath body;
@@ -199,7 +199,7 @@ void MovingSubject::pasteSubject()
 
     // The overlap of the pair in the first view, along the pair: where
     // the middle row (column) of the first view is seen by the second.
-    const bool across = m_spec.horizontalPair;
+    const bool across = m_setup.horizontalPair;
     int from = across ? w : h;
     for (int t = 0; t < (across ? w : h); ++t) {
         QPointF q;
@@ -245,7 +245,7 @@ void MovingSubject::pasteSubject()
 
 void MovingSubject::finish()
 {
-    const int w = m_spec.width, h = m_height;
+    const int w = m_setup.width, h = m_height;
     // Exposures of -0.35 to +0.35 EV: neighbours at most 0.7 EV apart.
     static const double ev[] = {0.0, 0.35, -0.35, 0.2, -0.2, 0.3, -0.1, 0.1, -0.3};
     const double halfDiagonal2 = (w * w + h * h) / 4.0;
@@ -297,16 +297,16 @@ bool MovingSubject::toPanorama(const CStitchOptions* job, int v, QPointF p, QPoi
     // The library's own road for the pixel: its ray under the job's focal
     // length, turned by the element's rotation into the panorama's frame.
     const double* g = element->m_Transform.m_Matrix;
-    const double ray[3] = {p.x() - (m_spec.width - 1) / 2.0, p.y() - (m_height - 1) / 2.0, -job->m_dFocalLength};
+    const double ray[3] = {p.x() - (m_setup.width - 1) / 2.0, p.y() - (m_height - 1) / 2.0, -job->m_dFocalLength};
     double P[3];
     for (int r = 0; r < 3; ++r)
         P[r] = g[3 * r] * ray[0] + g[3 * r + 1] * ray[1] + g[3 * r + 2] * ray[2];
     const double R = std::trunc(job->m_dFocalLength * 2.0 * M_PI + 0.5) / (2.0 * M_PI);
     double X, Y;
-    if (m_spec.style == 0) {
+    if (m_setup.style == 0) {
         X = R * std::atan2(P[0], -P[2]);
         Y = R * P[1] / std::hypot(P[0], P[2]);
-    } else if (m_spec.style == 1) {
+    } else if (m_setup.style == 1) {
         Y = R * std::atan2(P[1], -P[2]);
         X = R * P[0] / std::hypot(P[1], P[2]);
     } else {

@@ -26,7 +26,7 @@ class MovingSubject
 public:
     enum class Shape { Figure, Egg };
 
-    struct Spec
+    struct Setup
     {
         QString scene;           // photograph path
         int style = 0;           // 0 row, 1 column, 3 tile
@@ -42,15 +42,15 @@ public:
         bool horizontalPair = true;
     };
 
-    explicit MovingSubject(const Spec& spec);
+    explicit MovingSubject(const Setup& setup);
     ~MovingSubject();
 
     // False when a photograph is missing.
     bool isValid() const { return m_valid; }
-    const Spec& spec() const { return m_spec; }
-    int width() const { return m_spec.width; }
+    const Setup& setup() const { return m_setup; }
+    int width() const { return m_setup.width; }
     int height() const { return m_height; }
-    int count() const { return m_spec.cols * m_spec.rows; }
+    int count() const { return m_setup.cols * m_setup.rows; }
     double focal() const { return m_focal; }
     const QList<SyntheticViews::Camera>& cameras() const { return m_cameras; }
     // View i as the camera gave it (rows in memory order), and packed.
@@ -99,7 +99,7 @@ private:
     void pasteSubject();
     void finish();
 
-    Spec m_spec;
+    Setup m_setup;
     bool m_valid = false;
     int m_height = 0;
     double m_focal = 0.0;
