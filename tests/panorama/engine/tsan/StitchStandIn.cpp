@@ -60,6 +60,12 @@ int DEZeviDirevi(CStitchOptions*, unsigned int, int*, int*, QList<QString>&, voi
     return LoadCode;
 }
 
+int PSGetUnmatchedImages(CStitchOptions*, QList<QString>& names)
+{
+    names.clear();
+    return 0;
+}
+
 int PSGetBestPoints(CStitchOptions*, tagPOINT, bool, tagPOINT*)
 {
     return LoadCode;
