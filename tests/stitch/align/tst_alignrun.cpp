@@ -304,17 +304,9 @@ void TestAlignRun::alignmentComesOutAccurate()
         // angle between them: acos((trace(M^T T) - 1) / 2).
         int pairs = 0;
         auto check = [&](const CStitchElement* e, const CStitchElement* n, const CStitchTransform& model) {
-            double ge[9], gn[9], truth[9];
-            SyntheticViews::libraryRotation(cameras[LayerAlignment::viewOf(e)], ge);
-            SyntheticViews::libraryRotation(cameras[LayerAlignment::viewOf(n)], gn);
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c)
-                    truth[3 * r + c] = ge[r] * gn[c] + ge[3 + r] * gn[3 + c] + ge[6 + r] * gn[6 + c];
-            double trace = 0;
-            for (int k = 0; k < 9; ++k)
-                trace += model.m_Matrix[k] * truth[k];
             ++pairs;
-            return std::acos(std::clamp((trace - 1) / 2, -1.0, 1.0)) * 180 / M_PI;
+            return SyntheticViews::rotationError(model.m_Matrix, cameras[LayerAlignment::viewOf(e)],
+                                                 cameras[LayerAlignment::viewOf(n)]);
         };
         const CStitchMatrix& m = job->m_Matrix;
         for (int r = 0; r < rows; ++r)

@@ -41,24 +41,6 @@ private:
     QImage m_scene;
 };
 
-namespace {
-
-// Degrees between a pair model (neighbour rays into the element's) and the
-// truth G_e^T G_n.
-double rotationError(const double model[9], const SyntheticViews::Camera& e, const SyntheticViews::Camera& n)
-{
-    double ge[9], gn[9];
-    SyntheticViews::libraryRotation(e, ge);
-    SyntheticViews::libraryRotation(n, gn);
-    double trace = 0;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            trace += model[3 * r + c] * (ge[r] * gn[c] + ge[3 + r] * gn[3 + c] + ge[6 + r] * gn[6 + c]);
-    return std::acos(std::clamp((trace - 1) / 2, -1.0, 1.0)) * 180 / M_PI;
-}
-
-} // namespace
-
 void TestMostlySky::initTestCase()
 {
     m_scene = SkyRow::scene();
@@ -98,7 +80,7 @@ TestMostlySky::Outcome TestMostlySky::stitch(const QList<int>& which)
             out.order << m.m_pElements[i].m_Pyramid.m_strName;
         for (int i = 0; i + 1 < out.cols; ++i) {
             const int e = out.order[i].mid(4).toInt(), n = out.order[i + 1].mid(4).toInt();
-            out.errors << rotationError(m.m_pElements[i].m_RightTransform.m_Matrix, cameras[e], cameras[n]);
+            out.errors << SyntheticViews::rotationError(m.m_pElements[i].m_RightTransform.m_Matrix, cameras[e], cameras[n]);
         }
     } else {
         PSGetUnmatchedImages(job, out.named);

@@ -54,20 +54,6 @@ QList<Pair> pairsOf(int style, int cols, int rows)
     return pairs;
 }
 
-// Degrees between a pair model (neighbour rays into the element's) and the
-// truth G_e^T G_n.
-double rotationError(const double model[9], const SyntheticViews::Camera& e, const SyntheticViews::Camera& n)
-{
-    double ge[9], gn[9];
-    SyntheticViews::libraryRotation(e, ge);
-    SyntheticViews::libraryRotation(n, gn);
-    double trace = 0;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            trace += model[3 * r + c] * (ge[r] * gn[c] + ge[3 + r] * gn[3 + c] + ge[6 + r] * gn[6 + c]);
-    return std::acos(std::clamp((trace - 1) / 2, -1.0, 1.0)) * 180 / M_PI;
-}
-
 } // namespace
 
 void TestStitchRoad::initTestCase()
@@ -278,7 +264,7 @@ void TestStitchRoad::road()
         const SyntheticViews::Camera& ce = cameras[LayerAlignment::viewOf(&e)];
         const SyntheticViews::Camera& cn = cameras[LayerAlignment::viewOf(&nb)];
         const CStitchTransform& model = pair.horizontal ? e.m_RightTransform : e.m_LowerTransform;
-        const double degrees = rotationError(model.m_Matrix, ce, cn);
+        const double degrees = SyntheticViews::rotationError(model.m_Matrix, ce, cn);
         worst = std::max(worst, degrees);
         QVERIFY2(degrees <= maxDegrees, qPrintable(QStringLiteral("%1 to %2: %3 degrees off")
                                                        .arg(e.m_Pyramid.m_strName, nb.m_Pyramid.m_strName)

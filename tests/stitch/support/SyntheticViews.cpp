@@ -259,6 +259,19 @@ QList<SyntheticViews::Camera> SyntheticViews::tile(int cols, int rows, double ov
     return cameras;
 }
 
+double SyntheticViews::rotationError(const double model[9], const Camera& e, const Camera& n)
+{
+    double ge[9], gn[9];
+    libraryRotation(e, ge);
+    libraryRotation(n, gn);
+    // trace(M^T T): the angle between them is acos((trace - 1) / 2).
+    double trace = 0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            trace += model[3 * r + c] * (ge[r] * gn[c] + ge[3 + r] * gn[3 + c] + ge[6 + r] * gn[6 + c]);
+    return std::acos(std::clamp((trace - 1) / 2, -1.0, 1.0)) * 180 / M_PI;
+}
+
 void SyntheticViews::libraryRotation(const Camera& camera, double out[9])
 {
     // Library rays are the view's rays turned half a circle about x

@@ -75,6 +75,9 @@ public:
     // the scene's up is -y there, the first camera of zero turn looks
     // along -z).
     static void libraryRotation(const Camera& camera, double out[9]);
+    // Degrees between a pair model (the neighbour n's rays into the
+    // element e's, row-major) and the truth G_e^T G_n.
+    static double rotationError(const double model[9], const Camera& e, const Camera& n);
 
     // The ground truth of a panorama in the library's own frame: each pixel
     // (rect.x() + i, rect.y() + j) of the panorama plane (j the memory row)
