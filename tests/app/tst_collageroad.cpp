@@ -13,9 +13,9 @@
 #include "appframe/SceneView.h"
 #include "appframe/Workflow.h"
 #include "collage/CollageAppliance.h"
+#include "HomeTiles.h"
 #include "support/DialogDriver.h"
 #include "collage/ExactSizeDialog.h"
-#include "home/HomeScene.h"
 #include "support/PdfReadback.h"
 #include "modebase/PrintDialog.h"
 #include "canvas/CPixmap.h"
@@ -27,7 +27,6 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QGraphicsView>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpinBox>
@@ -212,23 +211,8 @@ void TestCollageRoad::cleanupTestCase()
 
 bool TestCollageRoad::openCollageFromHome()
 {
-    if (!QTest::qWaitFor([] { return App::workflow && App::workflow->nodeCount() == 1; }, 20000))
-        return false;
-    auto* view = m_window->findChild<QGraphicsView*>();
-    HomeScene* home = nullptr;
-    const auto views = m_window->findChildren<QGraphicsView*>();
-    for (QGraphicsView* candidate : views) {
-        if ((home = qobject_cast<HomeScene*>(candidate->scene()))) {
-            view = candidate;
-            break;
-        }
-    }
-    if (!home || home->tiles().size() != 2)
-        return false;
-    // The Collage tile is the second; click its middle.
-    const QPointF centre = home->tiles().at(1)->sceneBoundingRect().center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(centre));
-    return QTest::qWaitFor([this] { return collage() != nullptr; }, 20000);
+    // The Collage tile is the second.
+    return clickHomeTile(m_window.get(), 1) && QTest::qWaitFor([this] { return collage() != nullptr; }, 20000);
 }
 
 void TestCollageRoad::shoot(const QString& name, QWidget* widget)

@@ -24,9 +24,9 @@
 #include "collage/CollageAppliance.h"
 #include "collage/ExactSizeDialog.h"
 #include "desktop/MacOSUI.h"
-#include "home/HomeScene.h"
 #include "modebase/CanvasAppliance.h"
 #include "modebase/PrintDialog.h"
+#include "HomeTiles.h"
 #include "support/DialogDriver.h"
 #include "widgets/CheckBoxWordWrap.h"
 #include "widgets/QPopupColorWidget.h"
@@ -37,7 +37,6 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFontComboBox>
-#include <QGraphicsView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -410,23 +409,8 @@ void TestTranslatedFit::cleanup()
 
 bool TestTranslatedFit::openCollage(MainWindow* window)
 {
-    if (!QTest::qWaitFor([] { return App::workflow && App::workflow->nodeCount() == 1; }, 20000))
-        return false;
-    QGraphicsView* view = nullptr;
-    HomeScene* home = nullptr;
-    const auto views = window->findChildren<QGraphicsView*>();
-    for (QGraphicsView* candidate : views) {
-        if ((home = qobject_cast<HomeScene*>(candidate->scene()))) {
-            view = candidate;
-            break;
-        }
-    }
-    if (!home || home->tiles().size() != 2)
-        return false;
     // The Collage tile is the second.
-    const QPointF centre = home->tiles().at(1)->sceneBoundingRect().center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(centre));
-    return QTest::qWaitFor([this] { return collage() != nullptr; }, 20000);
+    return clickHomeTile(window, 1) && QTest::qWaitFor([this] { return collage() != nullptr; }, 20000);
 }
 
 void TestTranslatedFit::collageTextsFit_data()

@@ -13,8 +13,8 @@
 #include "app/MainWindow.h"
 
 #include "appframe/Workflow.h"
+#include "HomeTiles.h"
 #include "support/DialogDriver.h"
-#include "home/HomeScene.h"
 #include "montage/engine/IQZorivuvBlock.h"
 #include "montage/engine/IQZorivuvEngine.h"
 #include "montage/MRetouchAppliance.h"
@@ -30,7 +30,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGraphicsItem>
-#include <QGraphicsView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -129,23 +128,8 @@ void TestZorivuvRoad::shoot(const QString& name, QWidget* widget)
 
 ZorivuvAppliance* TestZorivuvRoad::openFromHome()
 {
-    if (!QTest::qWaitFor([] { return App::workflow && App::workflow->nodeCount() == 1; }, 20000))
-        return nullptr;
-    QGraphicsView* view = nullptr;
-    HomeScene* home = nullptr;
-    const auto views = m_window->findChildren<QGraphicsView*>();
-    for (QGraphicsView* candidate : views) {
-        if ((home = qobject_cast<HomeScene*>(candidate->scene()))) {
-            view = candidate;
-            break;
-        }
-    }
-    if (!home || home->tiles().size() != 2)
-        return nullptr;
     // The Zorivuv tile is the first.
-    const QPointF centre = home->tiles().at(0)->sceneBoundingRect().center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(centre));
-    if (!QTest::qWaitFor([this] { return current<ZorivuvAppliance>() != nullptr; }, 20000))
+    if (!clickHomeTile(m_window.get(), 0) || !QTest::qWaitFor([this] { return current<ZorivuvAppliance>() != nullptr; }, 20000))
         return nullptr;
     return current<ZorivuvAppliance>();
 }
