@@ -277,27 +277,31 @@ QImage IQPanoramaEngine::stitch(const QList<QString>& paths, QList<QString>& ord
     void* dib = nullptr;
     if (result == 0) {
         setStage(30, 100);
-        QList<QString> names;
-        names.reserve(qsizetype(m_nCols) * m_nRows);
-        result = DEZeviDirevi(m_pHandle, 0, &m_nCols, &m_nRows, names, &dib, &m_pOverlaps, &m_nOverlapCount,
-                              &m_ppPaths, &m_nPathCount, &m_CropRect);
-        // Names come back only when the stitch dropped a photo that almost
-        // coincided with its neighbour: the grid's photos are then these,
-        // and the overlaps' photos are looked up among them. The user is
-        // told which photos the panorama goes without.
-        if (result == 0 && !names.isEmpty()) {
-            ordered = names;
-            for (const QString& path : paths)
-                if (!names.contains(path) && !m_LeftOutPhotos.contains(path))
-                    m_LeftOutPhotos.append(path);
-        }
-        if (result == StitchPairUnmatched) {
-            // Named in the order the user gave them, not the library's.
-            QList<QString> unmatched;
-            PSGetUnmatchedImages(m_pHandle, unmatched);
-            for (const QString& path : paths)
-                if (unmatched.contains(path) && !m_UnmatchedPhotos.contains(path))
-                    m_UnmatchedPhotos.append(path);
+        result = stitchInOrder(paths, ordered, &dib);
+    }
+    // The automatic order is a guess made on the photos' smallest copies,
+    // where a flat sky or a lens's vignetting can outweigh what the photos
+    // show. When the stitch in that order is refused for want of overlap
+    // and the guess differs from the order the user gave, the user's order
+    // gets its own try on a fresh job (the photos stay cached): a right
+    // order is not refused because the guess was wrong.
+    if ((result == StitchPairMismatch || result == StitchPairUnmatched) && ordered != paths && !cancelled()) {
+        PSReleaseStitch(m_pHandle);
+        m_pHandle = PSCreateStitch(m_Style, StitchOutputOriginal, StitchMethodCalibrated, &m_Callbacks);
+        if (!m_pHandle)
+            return finish(StitchGridOrTempDir);
+        result = PSLoadImages(m_pHandle, count, paths, sizes.data());
+        if (result == 0) {
+            // A tile keeps the grid the ordering chose, the user's photos
+            // laid into it row by row.
+            if (m_Style == StitchStyleVertical)
+                m_nCols = 1, m_nRows = count;
+            else if (m_Style != StitchStyleTile)
+                m_nCols = count, m_nRows = 1;
+            ordered = paths;
+            m_UnmatchedPhotos.clear();
+            m_LeftOutPhotos.clear();
+            result = stitchInOrder(paths, ordered, &dib);
         }
     }
     if (result == 0 && cancelled())
@@ -319,6 +323,33 @@ QImage IQPanoramaEngine::stitch(const QList<QString>& paths, QList<QString>& ord
     if (code)
         *code = 0;
     return image;
+}
+
+int IQPanoramaEngine::stitchInOrder(const QList<QString>& paths, QList<QString>& ordered, void** dib)
+{
+    QList<QString> names;
+    names.reserve(qsizetype(m_nCols) * m_nRows);
+    const int result = DEZeviDirevi(m_pHandle, 0, &m_nCols, &m_nRows, names, dib, &m_pOverlaps, &m_nOverlapCount,
+                                    &m_ppPaths, &m_nPathCount, &m_CropRect);
+    // Names come back only when the stitch dropped a photo that almost
+    // coincided with its neighbour: the grid's photos are then these, and
+    // the overlaps' photos are looked up among them. The user is told which
+    // photos the panorama goes without.
+    if (result == 0 && !names.isEmpty()) {
+        ordered = names;
+        for (const QString& path : paths)
+            if (!names.contains(path) && !m_LeftOutPhotos.contains(path))
+                m_LeftOutPhotos.append(path);
+    }
+    if (result == StitchPairUnmatched) {
+        // Named in the order the user gave them, not the library's.
+        QList<QString> unmatched;
+        PSGetUnmatchedImages(m_pHandle, unmatched);
+        for (const QString& path : paths)
+            if (unmatched.contains(path) && !m_UnmatchedPhotos.contains(path))
+                m_UnmatchedPhotos.append(path);
+    }
+    return result;
 }
 
 int IQPanoramaEngine::preload(const QList<QString>& paths, tagPOINT* sizes)

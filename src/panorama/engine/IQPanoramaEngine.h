@@ -148,6 +148,9 @@ private:
     // the code of the first photo in list order that failed.
     int preload(const QList<QString>& paths, tagPOINT* sizes);
     void dropPhotos();
+    // DEZeviDirevi on the loaded job in its grid; ordered becomes the grid's
+    // photos when one was left out, and an unmatched refusal is noted.
+    int stitchInOrder(const QList<QString>& paths, QList<QString>& ordered, void** dib);
     // The photo decoded upright and reduced, in the reader's own format.
     static QImage decodePhoto(const QString& path, tagStitchOutputSize outputSize, QString* error = nullptr);
 

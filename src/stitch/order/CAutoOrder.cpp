@@ -111,6 +111,9 @@ int CAutoOrder::Run(int maxCols, int maxRows, bool styleSearch)
 
 int CAutoOrder::OrderByDirect()
 {
+    // The lists name images by the grid as it is now; a tile search may
+    // change it.
+    const int loadCols = Cols();
     if (ReuseLists()) {
         if (Style() == 1) {
             // A column reuses the lower lists that the tile trial made, with
@@ -142,11 +145,83 @@ int CAutoOrder::OrderByDirect()
     }
     if (code != 0)
         return code;
-    if (m_bStyleSearch)
+    if (m_bStyleSearch) {
         ReleaseTemporaryData();
-    else
+    } else {
+        if (LoadOrderHolds(loadCols))
+            TargetsStayInPlace();
         StartupPermuteElementInfo();
+    }
     return 0;
+}
+
+std::vector<CAutoOrder::Link> CAutoOrder::ArrangementLinks(const std::vector<int>& atCell) const
+{
+    std::vector<Link> links;
+    const int n = int(atCell.size());
+    const int style = Style();
+    if (style != 3) {
+        for (int i = 0; i + 1 < n; ++i)
+            links.push_back({atCell[size_t(i)], atCell[size_t(i + 1)], false});
+        if (style == 2 && n > 1)
+            links.push_back({atCell[size_t(n - 1)], atCell[0], false});
+        return links;
+    }
+    const int m = Cols();
+    for (int i = 0; i < n; ++i) {
+        if (i % m + 1 < m && i + 1 < n)
+            links.push_back({atCell[size_t(i)], atCell[size_t(i + 1)], false});
+        if (i + m < n)
+            links.push_back({atCell[size_t(i)], atCell[size_t(i + m)], true});
+    }
+    return links;
+}
+
+double CAutoOrder::LinkScore(const Link& link, int loadCols) const
+{
+    CStitchElement* from = &m_pJob->m_Matrix.m_pElements[link.from];
+    const COrderList* list = link.lower ? Lowers(from) : Rights(from);
+    const tagPOINT position = {link.to % loadCols, link.to / loadCols};
+    if (list)
+        for (const ORDER_PARAM& record : list->records)
+            if (record.position.x == position.x && record.position.y == position.y)
+                return record.score;
+    // A pair without a record counts as a link at the limit.
+    return Style() == 3 ? kTileLimit : kLinkLimit;
+}
+
+bool CAutoOrder::LoadOrderHolds(int loadCols) const
+{
+    const int n = m_lCount;
+    const int cols = Cols();
+    const CStitchElement* elements = m_pJob->m_Matrix.m_pElements;
+    if (n < 2 || cols < 1 || loadCols < 1 || n > m_pJob->m_Matrix.m_lCount)
+        return false;
+    // The array index of the element the order found puts in each cell.
+    std::vector<int> found(size_t(n), -1);
+    std::vector<int> given(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        given[size_t(j)] = j;
+        if (!elements[j].m_bInUse)
+            return false;
+        const int cell = elements[j].m_lOrderValues[3] * cols + elements[j].m_lOrderValues[2];
+        if (cell < 0 || cell >= n || found[size_t(cell)] >= 0)
+            return false;
+        found[size_t(cell)] = j;
+    }
+    // Links both orders make count alike in both totals: the found order has
+    // to win on the links it changes.
+    const std::vector<Link> foundLinks = ArrangementLinks(found);
+    double margin = 0.0;
+    int changed = 0;
+    for (const Link& link : ArrangementLinks(given)) {
+        margin += LinkScore(link, loadCols);
+        if (std::find(foundLinks.begin(), foundLinks.end(), link) == foundLinks.end())
+            ++changed;
+    }
+    for (const Link& link : foundLinks)
+        margin -= LinkScore(link, loadCols);
+    return margin <= kLoadOrderSlack * changed;
 }
 
 int CAutoOrder::StartupCalcCorrel()

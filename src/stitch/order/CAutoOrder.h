@@ -73,9 +73,28 @@ public:
     void StartupPermuteElementInfo();
     void ReleaseTemporaryData();
     double CalcOrderSum(const MATCH_DATA* chain, int n, bool backwards) const;
+    // After an order is found: true when the order the images were given
+    // in scores within kLoadOrderSlack, on each link the order found
+    // changes, of that order (loadCols: the grid's width when the lists
+    // were made).
+    bool LoadOrderHolds(int loadCols) const;
+    // Every element's target becomes its own place: the load order stays.
+    void TargetsStayInPlace();
 
     // Returned by a step that finds no order (Run turns it into 0).
     static constexpr int kNoOrder = 1;
+    // The given order stands unless the order found scores clearly better:
+    // by more than this on each link it changes (55 is about one level a
+    // byte). On the small ordering layer a flat sky, vignetting or a moved
+    // subject tilts links by about that much either way, and the user's
+    // order is then the better guess. Measured on 90 camera-like sets of
+    // real photographs (rows, columns, tiles; exposure steps, vignetting,
+    // barrel, noise, JPEG), given in order: 26 found another order that
+    // won by under 55 a changed link (all of them wrong; a 3 x 3 tile of
+    // lake and sky by 52), 11 one that won by more (wrong too). Given
+    // shuffled (238 sets), every order found that put them right won by 60
+    // or more.
+    static constexpr double kLoadOrderSlack = 55.0;
     // Placements a branch-and-bound search may make before it gives up and
     // the best complete arrangement so far stands.
     long m_lPlacementBudget = 1000000;
@@ -148,7 +167,19 @@ private:
     MATCH_DATA HeadTrackingForTile(const ORDER_PARAM& candidate, int depth) const;
     void BackTrackingForTile(const MATCH_DATA& cell, MATCH_DATA* chain, int& depth) const;
     void KeepIfBetter(const MATCH_DATA* chain, double& best);
-    void TargetsStayInPlace();
+    // A link of an arrangement between two elements (array indices).
+    struct Link
+    {
+        int from, to;
+        bool lower;
+        bool operator==(const Link& o) const { return from == o.from && to == o.to && lower == o.lower; }
+    };
+    // The links of the arrangement whose cell i holds element atCell[i], in
+    // the current grid.
+    std::vector<Link> ArrangementLinks(const std::vector<int>& atCell) const;
+    // A link's score from the lists, which name images by the grid as it
+    // was loaded, loadCols wide.
+    double LinkScore(const Link& link, int loadCols) const;
 
     int Cols() const;
     int Rows() const;

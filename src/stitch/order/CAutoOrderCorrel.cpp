@@ -1,5 +1,19 @@
 // Pairwise comparison of two images on the ordering layer: a full search
-// over a window of offsets with a mean-compensated absolute difference.
+// over a window of offsets with an exposure-compensated, capped absolute
+// difference.
+//
+// Neighbouring shots of a hand-held panorama differ in exposure (up to a
+// stop between frames) and vignetting, both of which scale the pixels
+// rather than shift them: taking out only the mean difference leaves a
+// residue proportional to the overlap's contrast, and on the small
+// ordering layer that residue outweighed the content, so a thin overlap
+// of two unrelated shots could beat the true neighbour. The overlap's
+// mean ratio is taken out instead. Something that moved between the two
+// shots (a person, a car) disagrees wholly where it is; capping each
+// byte's difference keeps it from outvoting the rest of the overlap. The
+// cap lies above the mean difference of the good-link limits (1650 and
+// 2050 are 34 and 43 levels a byte), so those limits still part good
+// links from bad.
 
 #include "stitch/order/CAutoOrder.h"
 
@@ -55,6 +69,20 @@ int WithLocked24(CImage* a, CImage* b, Work work)
     return code;
 }
 
+// The exposure ratio B / A of an overlap in fixed point, held to two stops
+// either way: a near-black overlap says nothing of the exposure.
+constexpr int kGainBits = 8;
+constexpr int kGainOne = 1 << kGainBits;
+constexpr int kDifferenceCap = 48;
+
+int OverlapGain(long long sumA, long long sumB)
+{
+    if (sumA <= 0)
+        return kGainOne;
+    const long long gain = (sumB * kGainOne + sumA / 2) / sumA;
+    return int(std::clamp<long long>(gain, kGainOne / 4, kGainOne * 4));
+}
+
 } // namespace
 
 int CAutoOrder::CoarseAlign(CImage* a, CImage* b, int& dx, int& dy, double& score, bool vertical)
@@ -102,14 +130,14 @@ void CAutoOrder::SearchOffsets(const CorrelPlane& a, const CorrelPlane& b, const
                 }
             }
             const long long pixels = static_cast<long long>(wo) * ho;
-            const int shift = int(sumB / (3 * pixels) - sumA / (3 * pixels));
+            const int gain = OverlapGain(sumA, sumB);
             long long sum = 0;
             bool worse = false;
             for (int y = top; y < bottom && !worse; ++y) {
                 const unsigned char* pa = bitsA + size_t(y) * strideA + size_t(left) * 3;
                 const unsigned char* pb = bitsB + size_t(y - oy) * strideB + size_t(left - ox) * 3;
                 for (int k = 0; k < wo * 3; ++k)
-                    sum += std::abs(pa[k] + shift - pb[k]);
+                    sum += std::min(kDifferenceCap, std::abs(((pa[k] * gain + kGainOne / 2) >> kGainBits) - pb[k]));
                 worse = 16.0 * double(sum) / double(pixels) >= best;
             }
             if (worse)

@@ -4,11 +4,14 @@
 #include "panorama/engine/IQPanoramaEngine.h"
 #include "panorama/engine/IQPanoramaEngineController.h"
 #include "panorama/engine/IQStitchThread.h"
+#include "stitch/interface/PSStitch.h"
 #include "stitch/job/CStitchOptions.h"
 
 #include "../../files/HostileImageFiles.h"
 #include "files/IQImageIO.h"
+#include "MovingSubject.h"
 #include "SkyRow.h"
+#include "StitchTestHost.h"
 #include "SyntheticViews.h"
 
 #include "support/TestSupport.h"
@@ -81,8 +84,11 @@ bool opaque(const QImage& image)
 
 // The least mean difference, in grey levels, between the middle of `view`
 // (a quarter of its width across) and any place of `panorama`, both at a
-// quarter of their size; mirrored: the patch upside down.
-double patchDifference(const QImage& view, const QImage& panorama, bool mirrored)
+// quarter of their size; mirrored: the patch upside down. at: where in the
+// panorama (full size) that place lies; levelled: each place's mean grey
+// brought to the patch's first (for photos of their own exposure).
+double patchDifference(const QImage& view, const QImage& panorama, bool mirrored, QPoint* at = nullptr,
+                       bool levelled = false)
 {
     auto grey = [](const QImage& image) {
         return image.scaled(image.width() / 4, image.height() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
@@ -96,14 +102,30 @@ double patchDifference(const QImage& view, const QImage& panorama, bool mirrored
     double best = 1e9;
     for (int oy = 0; oy + patch.height() <= whole.height(); ++oy)
         for (int ox = 0; ox + patch.width() <= whole.width(); ++ox) {
+            int shift = 0;
+            if (levelled) {
+                int difference = 0;
+                for (int y = 0; y < patch.height(); ++y) {
+                    const uchar* p = patch.constScanLine(y);
+                    const uchar* w = whole.constScanLine(oy + y) + ox;
+                    for (int x = 0; x < patch.width(); ++x)
+                        difference += int(w[x]) - int(p[x]);
+                }
+                shift = difference / (patch.width() * patch.height());
+            }
             int sum = 0;
             for (int y = 0; y < patch.height(); ++y) {
                 const uchar* p = patch.constScanLine(y);
                 const uchar* w = whole.constScanLine(oy + y) + ox;
                 for (int x = 0; x < patch.width(); ++x)
-                    sum += std::abs(int(p[x]) - int(w[x]));
+                    sum += std::abs(int(p[x]) + shift - int(w[x]));
             }
-            best = std::min(best, double(sum) / (patch.width() * patch.height()));
+            const double difference = double(sum) / (patch.width() * patch.height());
+            if (difference < best) {
+                best = difference;
+                if (at)
+                    *at = QPoint(ox * 4, oy * 4);
+            }
         }
     return best;
 }
@@ -125,6 +147,7 @@ private slots:
     void photosAreLentUnchanged();
     void damagedPhotoIsRefusedByName();
     void mostlySkyRowIsRefusedByName();
+    void givenOrderStitchesWhenTheGuessIsRefused();
 
 private:
     // Saves the views of `cameras` as PNG files and returns their paths.
@@ -491,6 +514,67 @@ void TestPanoramaStitch::mostlySkyRowIsRefusedByName()
              qPrintable(run.unmatched.join(QLatin1Char(' '))));
     for (int i = 1; i < run.unmatched.size(); ++i)
         QVERIFY(paths.indexOf(run.unmatched[i - 1]) < paths.indexOf(run.unmatched[i]));
+}
+
+void TestPanoramaStitch::givenOrderStitchesWhenTheGuessIsRefused()
+{
+    // Four hand-held-like shots of a wood (exposure steps, vignetting,
+    // barrel, noise, JPEG), listed in the row's order.
+    MovingSubject::Setup setup;
+    setup.scene = QStringLiteral("/usr/share/backgrounds/mate/nature/Wood.jpg");
+    setup.style = StitchStyleHorizontal;
+    setup.cols = 4;
+    setup.rows = 1;
+    setup.subjectPhoto.clear();
+    const MovingSubject set(setup);
+    if (!set.isValid())
+        QSKIP("mate-backgrounds is not installed (scripts/test installs it)");
+    QList<QString> paths;
+    for (int i = 0; i < set.count(); ++i) {
+        paths << m_dir.filePath(QStringLiteral("wood-%1.png").arg(i));
+        // The views' rows are in memory order, bottom-up.
+        QVERIFY(set.view(i).mirrored(false, true).save(paths.last()));
+    }
+    // What makes the case: the library's automatic order alone gets this
+    // set wrong, by more than the margin the given order enjoys.
+    {
+        StitchTestHost host;
+        QList<tagPOINT> sizes;
+        for (int i = 0; i < set.count(); ++i) {
+            host.addImage(paths.at(i), set.packed(i));
+            sizes << tagPOINT{set.width(), set.height()};
+        }
+        tagStitchCallbacks table = host.callbacks();
+        CStitchOptions* job = PSCreateStitch(StitchStyleHorizontal, StitchOutputOriginal, StitchMethodCalibrated, &table);
+        QVERIFY(job);
+        QCOMPARE(PSLoadImages(job, set.count(), paths, sizes.data()), 0);
+        QList<QString> guessed;
+        int c = 0, r = 0;
+        const int code = PSAutoOrder(job, guessed, &c, &r, true, 4, 4);
+        PSReleaseStitch(job);
+        QCOMPARE(code, 0);
+        QVERIFY2(guessed != paths, "the ordering now gets this set right: pick one it gets wrong");
+    }
+    // The stitch in the guessed order is refused; the engine then stitches
+    // the order given: every photo, in that order, left to right.
+    auto* controller = IQPanoramaEngineController::globalInstance();
+    controller->createEngine(StitchStyleHorizontal, StitchOutputOriginal);
+    const Run run = runThread(paths);
+    QCOMPARE(run.code, 0);
+    QVERIFY(run.unmatched.isEmpty());
+    QVERIFY(run.leftOut.isEmpty());
+    QCOMPARE(controller->orderedPaths(), paths);
+    QVERIFY(!run.percents.isEmpty());
+    for (int i = 1; i < run.percents.size(); ++i)
+        QVERIFY(run.percents.at(i) > run.percents.at(i - 1));
+    int previous = -1;
+    for (const QString& path : paths) {
+        QPoint at;
+        const double difference = patchDifference(QImage(path), run.image, false, &at, true);
+        QVERIFY2(difference < 10, qPrintable(QStringLiteral("%1: %2").arg(path).arg(difference)));
+        QVERIFY2(at.x() > previous, qPrintable(QStringLiteral("%1 at %2, the one before at %3").arg(path).arg(at.x()).arg(previous)));
+        previous = at.x();
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPanoramaStitch)

@@ -132,21 +132,32 @@ void TestMovingSubject::stitchesWithTheSubjectOnce()
     QVERIFY(set.isValid());
     const int n = set.count(), width = set.width(), height = set.height();
 
+    // Given in reverse, as the panorama engine takes them: the automatic
+    // ordering puts them back, and the stitch keeps every photo in that
+    // order.
     StitchTestHost host;
     QStringList loaded;
     QList<tagPOINT> sizes;
-    for (int i = 0; i < n; ++i) {
-        loaded << QStringLiteral("view%1").arg(i);
+    for (int j = 0; j < n; ++j) {
+        const int view = n - 1 - j;
+        loaded << QStringLiteral("view%1").arg(view);
         sizes << tagPOINT{width, height};
-        host.addImage(loaded.last(), set.packed(i));
+        host.addImage(loaded.last(), set.packed(view));
     }
     tagStitchCallbacks table = host.callbacks();
     CStitchOptions* job = PSCreateStitch(tagStitchStyle(style), StitchOutputOriginal, StitchMethodCalibrated, &table);
     QVERIFY(job);
     auto release = qScopeGuard([job] { PSReleaseStitch(job); });
     QCOMPARE(PSLoadImages(job, n, loaded, sizes.data()), 0);
-    // The photos stitched in the order and grid they were given in.
-    int c = cols, r = rows;
+    QStringList order = loaded;
+    int c = 0, r = 0;
+    QCOMPARE(PSAutoOrder(job, order, &c, &r, true, 4, 4), 0);
+    QStringList inOrder;
+    for (int i = 0; i < n; ++i)
+        inOrder << QStringLiteral("view%1").arg(i);
+    QCOMPARE(order, inOrder);
+    QCOMPARE(c, cols);
+    QCOMPARE(r, rows);
     QStringList names;
     void* dib = nullptr;
     tagRECT crop{};

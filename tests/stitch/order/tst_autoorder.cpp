@@ -1,9 +1,11 @@
 #include "StitchTestHost.h"
+#include "Texture.h"
 #include "SyntheticViews.h"
 
 #include "stitch/interface/PSStitch.h"
 #include "stitch/job/CStitchElement.h"
 #include "stitch/job/CStitchOptions.h"
+#include "stitch/image/CImage.h"
 #include "stitch/order/CAutoOrder.h"
 
 #include <QtTest>
@@ -25,6 +27,8 @@ private slots:
     void primeNumbers();
     void chainOrder_data();
     void chainOrder();
+    void givenOrderStands_data();
+    void givenOrderStands();
     void goodLinkThreshold_data();
     void goodLinkThreshold();
     void twoImagesWithoutGoodLinkAreNoTail();
@@ -41,6 +45,8 @@ private slots:
     void cancelLeavesOrder();
     void missingLayerFails();
 
+    void offsetScore_data();
+    void offsetScore();
     void shuffledViews_data();
     void shuffledViews();
 
@@ -211,6 +217,46 @@ void TestAutoOrder::chainOrder()
             QCOMPARE(order.m_Tail.x + order.m_Tail.y, truth.last());
         }
         QCOMPARE(order.m_dMeanScore, mean);
+        order.StartupPermuteElementInfo();
+    }
+    QCOMPARE(elementNames(job), expected);
+    PSReleaseStitch(job);
+}
+
+void TestAutoOrder::givenOrderStands_data()
+{
+    QTest::addColumn<double>("swapped"); // e1 -> e0 and e0 -> e2 each score this
+    QTest::addColumn<QStringList>("expected");
+    // Given e0 e1 e2, its links scoring 500 each; e2 lists nothing good, so
+    // the chains end at e2 and the search finds e1 e0 e2 whenever its two
+    // links together score under 1000. Both of its links differ from the
+    // given order's, so the given order stands while it is at most 2 x 55
+    // worse: swapped links of 445 (total 890) or more.
+    QTest::newRow("found order better by 90") << 455.0 << QStringList{"e0", "e1", "e2"};
+    QTest::newRow("better by exactly the slack") << 445.0 << QStringList{"e0", "e1", "e2"};
+    QTest::newRow("better by 120") << 440.0 << QStringList{"e1", "e0", "e2"};
+    QTest::newRow("better by 600") << 200.0 << QStringList{"e1", "e0", "e2"};
+}
+
+void TestAutoOrder::givenOrderStands()
+{
+    QFETCH(double, swapped);
+    QFETCH(QStringList, expected);
+    CStitchOptions* job = listJob(StitchStyleHorizontal, 3, 1);
+    fillLists(job, [swapped](int a, int b) {
+        if ((a == 0 && b == 1) || (a == 1 && b == 2))
+            return 500.0;
+        if ((a == 1 && b == 0) || (a == 0 && b == 2))
+            return swapped;
+        return 1700.0;
+    });
+    {
+        CAutoOrder order(job, 0);
+        order.PostProcessCorrel();
+        QCOMPARE(order.FindPrevData(), 0);
+        QCOMPARE(order.MatchImagesDirect(), 0);
+        if (order.LoadOrderHolds(3))
+            order.TargetsStayInPlace();
         order.StartupPermuteElementInfo();
     }
     QCOMPARE(elementNames(job), expected);
@@ -513,6 +559,66 @@ void TestAutoOrder::missingLayerFails()
     QVERIFY(names.isEmpty());
     QCOMPARE(elementNames(job), (QStringList{"e0", "e1", "e2", "e3"}));
     PSReleaseStitch(job);
+}
+
+void TestAutoOrder::offsetScore_data()
+{
+    QTest::addColumn<double>("gain");  // the second shot's exposure against the first's
+    QTest::addColumn<bool>("subject"); // something else over a quarter of the overlap
+    QTest::addColumn<double>("most");  // the true offset's score at most
+    // The same pixels score 0; a pure exposure step leaves the rounding of
+    // the scaled pixels and of the ratio: at most 2 levels a byte, 16 x 3 x 2.
+    QTest::newRow("same exposure") << 1.0 << false << 0.0;
+    QTest::newRow("a stop darker") << 0.5 << false << 96.0;
+    QTest::newRow("two thirds of a stop brighter") << 1.6 << false << 96.0;
+    // The subject's bytes count 48 levels at most: a quarter of the overlap
+    // adds 16 x 3 x 48 / 4 = 576 (uncapped, its stripes would add some
+    // 16 x 3 x 85 / 4 = 1020), and the rest stays within the rounding.
+    QTest::newRow("moved subject") << 1.0 << true << 576.0 + 96.0;
+    QTest::newRow("moved subject, darker") << 0.7 << true << 576.0 + 96.0;
+}
+
+void TestAutoOrder::offsetScore()
+{
+    QFETCH(double, gain);
+    QFETCH(bool, subject);
+    QFETCH(double, most);
+    // Two 64 x 48 ordering layers of one scene, the second's origin at
+    // (30, 2) in the first; the scene's values (20..150) stay clear of
+    // white however the exposure goes.
+    const Texture scene(140, 80, 4, 71);
+    const QPoint shift(30, 2);
+    const int w = 64, h = 48;
+    auto level = [](unsigned pixel, int shiftBits, double g) {
+        const double v = 20.0 + ((pixel >> shiftBits) & 0xFF) * 130.0 / 255.0;
+        return unsigned(std::lround(v * g)) << shiftBits;
+    };
+    auto shot = [&](QPoint origin, double g, bool withSubject) {
+        return StitchTestHost::packed24(w, h, [&, origin, g, withSubject](int x, int y) {
+            // The subject: 17 x 23 of the 34 x 46 overlap, in the second shot
+            // only; black and light stripes, on average as bright as the
+            // scene (85) but far from it everywhere.
+            if (withSubject && x < 17 && y >= 10 && y < 33)
+                return (x / 2) % 2 ? 0u : unsigned(std::lround(170 * g)) * 0x010101u;
+            const unsigned pixel = scene.at(x + origin.x(), y + origin.y());
+            return level(pixel, 0, g) | level(pixel, 8, g) | level(pixel, 16, g);
+        });
+    };
+    CStitchOptions* job = listJob(StitchStyleHorizontal, 3, 1);
+    auto release = qScopeGuard([job] { PSReleaseStitch(job); });
+    void* a = m_host->makeHandle(shot(QPoint(0, 0), 1.0, false));
+    void* b = m_host->makeHandle(shot(shift, gain, subject));
+    int dx = -1, dy = -1;
+    double score = -1.0;
+    {
+        CImage ia(a), ib(b);
+        CAutoOrder order(job, 0);
+        QCOMPARE(order.CoarseAlign(&ia, &ib, dx, dy, score, false), 0);
+    }
+    CStitchOptions::MemFree(a);
+    CStitchOptions::MemFree(b);
+    QCOMPARE(QPoint(dx, dy), shift);
+    QVERIFY2(score <= most, qPrintable(QString::number(score)));
 }
 
 void TestAutoOrder::shuffledViews_data()
