@@ -27,6 +27,7 @@
 #include <cstring>
 #include <new>
 #include <limits>
+#include <vector>
 
 tagRECT CAutoOrder::CalcCorrelRegion(CImage* image, bool vertical)
 {
@@ -83,6 +84,38 @@ int OverlapGain(long long sumA, long long sumB)
     return int(std::clamp<long long>(gain, kGainOne / 4, kGainOne * 4));
 }
 
+// The sum of a 24-bit picture's bytes over any rectangle, read from a
+// table of sums from the top left: every offset's means at the cost of four
+// look-ups, not a pass over its overlap.
+class ByteSums
+{
+public:
+    ByteSums(const unsigned char* bits, int stride, int width, int height)
+        : m_Width(width)
+        , m_Table(size_t(width + 1) * size_t(height + 1), 0)
+    {
+        for (int y = 0; y < height; ++y) {
+            const unsigned char* p = bits + size_t(y) * stride;
+            long long row = 0;
+            for (int x = 0; x < width; ++x, p += 3) {
+                row += p[0] + p[1] + p[2];
+                m_Table[At(x + 1, y + 1)] = m_Table[At(x + 1, y)] + row;
+            }
+        }
+    }
+    // Columns [left, right), rows [top, bottom).
+    long long Over(int left, int top, int right, int bottom) const
+    {
+        return m_Table[At(right, bottom)] - m_Table[At(right, top)] - m_Table[At(left, bottom)]
+            + m_Table[At(left, top)];
+    }
+
+private:
+    size_t At(int x, int y) const { return size_t(y) * size_t(m_Width + 1) + size_t(x); }
+    int m_Width;
+    std::vector<long long> m_Table;
+};
+
 } // namespace
 
 int CAutoOrder::CoarseAlign(CImage* a, CImage* b, int& dx, int& dy, double& score, bool vertical)
@@ -109,6 +142,8 @@ void CAutoOrder::SearchOffsets(const CorrelPlane& a, const CorrelPlane& b, const
     double best = std::numeric_limits<double>::max();
     dx = 0;
     dy = 0;
+    const ByteSums sumsA(a.bits, a.stride, wa, ha);
+    const ByteSums sumsB(b.bits, b.stride, wb, hb);
     for (int oy = window.top; oy < window.bottom; ++oy)
         for (int ox = window.left; ox < window.right; ++ox) {
             const int left = std::max(0, ox);
@@ -119,16 +154,8 @@ void CAutoOrder::SearchOffsets(const CorrelPlane& a, const CorrelPlane& b, const
             const int ho = bottom - top;
             if (wo < 3 || ho < 3)
                 continue;
-            long long sumA = 0;
-            long long sumB = 0;
-            for (int y = top; y < bottom; ++y) {
-                const unsigned char* pa = bitsA + size_t(y) * strideA + size_t(left) * 3;
-                const unsigned char* pb = bitsB + size_t(y - oy) * strideB + size_t(left - ox) * 3;
-                for (int k = 0; k < wo * 3; ++k) {
-                    sumA += pa[k];
-                    sumB += pb[k];
-                }
-            }
+            const long long sumA = sumsA.Over(left, top, right, bottom);
+            const long long sumB = sumsB.Over(left - ox, top - oy, right - ox, bottom - oy);
             const long long pixels = static_cast<long long>(wo) * ho;
             const int gain = OverlapGain(sumA, sumB);
             long long sum = 0;
