@@ -86,14 +86,22 @@ int OverlapGain(long long sumA, long long sumB)
 
 // The sum of a 24-bit picture's bytes over any rectangle, read from a
 // table of sums from the top left: every offset's means at the cost of four
-// look-ups, not a pass over its overlap.
+// look-ups, not a pass over its overlap. Without memory for the table the
+// rectangle is summed directly (the search runs on worker threads, where
+// nothing may throw).
 class ByteSums
 {
 public:
     ByteSums(const unsigned char* bits, int stride, int width, int height)
-        : m_Width(width)
-        , m_Table(size_t(width + 1) * size_t(height + 1), 0)
+        : m_Bits(bits)
+        , m_Stride(stride)
+        , m_Width(width)
     {
+        try {
+            m_Table.assign(size_t(width + 1) * size_t(height + 1), 0);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
         for (int y = 0; y < height; ++y) {
             const unsigned char* p = bits + size_t(y) * stride;
             long long row = 0;
@@ -106,12 +114,22 @@ public:
     // Columns [left, right), rows [top, bottom).
     long long Over(int left, int top, int right, int bottom) const
     {
-        return m_Table[At(right, bottom)] - m_Table[At(right, top)] - m_Table[At(left, bottom)]
-            + m_Table[At(left, top)];
+        if (!m_Table.empty())
+            return m_Table[At(right, bottom)] - m_Table[At(right, top)] - m_Table[At(left, bottom)]
+                + m_Table[At(left, top)];
+        long long sum = 0;
+        for (int y = top; y < bottom; ++y) {
+            const unsigned char* p = m_Bits + size_t(y) * m_Stride + size_t(left) * 3;
+            for (int k = 0; k < (right - left) * 3; ++k)
+                sum += p[k];
+        }
+        return sum;
     }
 
 private:
     size_t At(int x, int y) const { return size_t(y) * size_t(m_Width + 1) + size_t(x); }
+    const unsigned char* m_Bits;
+    int m_Stride;
     int m_Width;
     std::vector<long long> m_Table;
 };
