@@ -44,26 +44,50 @@ public:
     // Every neighbour pair of the grid must be placed by what its photos
     // show. A pair that block matching matched on some layer is
     // (CStitchElement's measured flags). One left with default twins on
-    // every layer rests on the coarse offset alone, and that holds only
-    // where the overlap changes along the pair: a blurred background still
-    // has broad shapes the coarse search lines up, but along flat sky, fog
-    // or a plain wall it lands anywhere, and the defaults carry that guess
-    // down the layers; the photos would be placed, ordered or taken for
-    // near-duplicates by chance, and the join would look like a success.
-    // So an unmatched pair whose neighbour's part of the overlap, on the
-    // top layer, has column means (row means for a vertical pair) spread
-    // by less than kMinimumSpread grey levels ends the stitch with
-    // StitchPairUnmatched, and its photos' names, each once in grid order,
-    // go to the job's m_UnmatchedNames. A guess weighs on every style: a
-    // row or column has no other way between the two photos, and a ring or
-    // a tile averages every pair's turn into the photos' places.
+    // every layer rests on the coarse offset alone, and block matching
+    // finds nothing there for one of two reasons: the overlap has no detail
+    // to match (a blurred background, sky, fog, a plain wall), or the
+    // offset is wrong. Along flat sky or fog the coarse search lands
+    // anywhere, and the defaults carry that guess down the layers: the
+    // photos would be placed, ordered or taken for near-duplicates by
+    // chance, and the join would look like a success. So an unmatched pair
+    // stands only where its place is plainly where the overlap's broad
+    // shapes meet (PlacementDip at least kMinimumDip on the agreement
+    // layer); any other ends the stitch with StitchPairUnmatched, and its
+    // photos' names, each once in grid order, go to the job's
+    // m_UnmatchedNames. A guess weighs on every style: a row or column has
+    // no other way between the two photos, and a ring or a tile averages
+    // every pair's turn into the photos' places.
     //
-    // Measured: sky of a gradient with grain, noise and JPEG at 80 (the
-    // mostly-sky row of the tests) 0.07 and 0.51; the unmatched pairs that
-    // the tests stitch rightly from the coarse offset, an out-of-focus
-    // background 4.95 and 5.12.
+    // Measured (dip): the unmatched pair of the tests that the coarse
+    // offset places rightly, an out-of-focus background in a column, 4.2.
+    // Rendered camera-like sets of 15 real photographs given in order
+    // (rows of 4 and 5, a column of 3, tiles of 2 x 2, 3 x 2 and 3 x 3;
+    // exposure steps, vignetting, noise, JPEG at quality 80): 83 pairs
+    // were left unmatched, all but one placed 5 to 660 pixels from the
+    // truth (the other 3.5), and every one of them would have been
+    // returned as a success by the rule this one replaced (the column
+    // means along the overlap spread by 2 levels or more: vignetting and
+    // broad gradients lift flat overlaps over that). Their dips: 0.54 to
+    // 1.24. The sky of the mostly-sky row 1.0 or less.
     int RequireMatchedPairs();
-    static constexpr double kMinimumSpread = 2.0;
+    static constexpr double kMinimumDip = 2.0;
+
+    // How plainly a pair's model puts the neighbour where the two images'
+    // broad shapes meet: on a layer, both images' means over 7 x 7 pixels
+    // (the broad band: noise and fine detail gone), the neighbour's
+    // exposure matched to the element's over the common pixels, and the
+    // root mean square difference of the two compared with the same with
+    // the neighbour moved kPlacementShift pixels along and across the pair
+    // either way. The smallest moved difference over the one in place
+    // (that held to kDifferenceFloor grey levels): well above 1 where the
+    // place is a clear minimum, near 1 or below where the overlap is flat
+    // or the place is wrong. 0 when the pair cannot be carried or shares
+    // fewer than kMinimumSamples pixels in place, or in no moved place.
+    double PlacementDip(int col, int row, bool horizontal, int layer);
+    static constexpr int kPlacementShift = 8;
+    static constexpr int kBroadRadius = 3;
+    static constexpr double kDifferenceFloor = 0.5;
 
     // How a neighbour pair agrees with its own model. The neighbour's
     // pixels are carried into the element through the pair's model (its

@@ -126,25 +126,27 @@ private:
     std::vector<int> m_Count;
 };
 
-} // namespace
-
-int CStitchAlign::AgreementLayer() const
+// The neighbour of a pair carried into its element through the pair's
+// model on a layer, over the neighbour's part the element sees: the
+// element's grey there (carried) and the neighbour's own (seen), both
+// valid where both is set. Empty (no width) where nothing is carried.
+struct CarriedPair
 {
-    const CStitchOptions* job = m_pOptions;
-    int longest = 0;
-    for (int i = 0; i < job->m_Matrix.m_lCount && job->m_Matrix.m_pElements; ++i) {
-        const CStitchPyramid& p = job->m_Matrix.m_pElements[i].m_Pyramid;
-        longest = std::max({longest, p.m_lWidth, p.m_lHeight});
-    }
-    int layer = std::max(job->m_lWorkingLayer, 0);
-    while (layer < job->m_lDeepestLayer && (longest >> layer) > kAgreementSize)
-        ++layer;
-    return layer;
-}
+    CStitchElement* element = nullptr;
+    int width = 0;
+    int height = 0;
+    std::vector<float> carried;
+    std::vector<float> seen;
+    std::vector<unsigned char> both;
+};
 
-int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, PairAgreement* out)
+// The pair of element (col, row) and its right (horizontal; a ring's last
+// column wraps round) or lower neighbour, the model moved by (du, dv)
+// pixels of the layer in the element. 0, or -3 when either is missing or a
+// layer bitmap cannot be had.
+int CarryNeighbour(const CStitchOptions* job, int col, int row, bool horizontal, int layer, double du, double dv,
+                   CarriedPair* out)
 {
-    CStitchOptions* job = m_pOptions;
     const CStitchMatrix& grid = job->m_Matrix;
     const bool ring = grid.m_Style == StitchStyle360;
     const int ncol = horizontal ? (ring ? (col + 1) % std::max(grid.m_lCols, 1) : col + 1) : col;
@@ -153,7 +155,8 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
     CStitchElement* n = grid.GetElement(ncol, nrow);
     if (!out || !e || !n || e == n || layer < 0)
         return StitchBadArgument;
-    *out = PairAgreement();
+    *out = CarriedPair();
+    out->element = e;
     // Both layers are read in place, and only where the two overlap.
     LayerHold holdA(e, layer), holdB(n, layer);
     if (!holdA.Ok() || !holdB.Ok())
@@ -182,13 +185,13 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
     const double cxA = (e->m_Pyramid.m_lWidth - 1) / 2.0 / zoom, cyA = (e->m_Pyramid.m_lHeight - 1) / 2.0 / zoom;
     const double cxB = (n->m_Pyramid.m_lWidth - 1) / 2.0 / zoom, cyB = (n->m_Pyramid.m_lHeight - 1) / 2.0 / zoom;
     if (!telephoto && !(std::isfinite(f) && f < 0.0))
-        return StitchOk; // no focal length: nothing carried, nothing judged
+        return StitchOk; // no focal length: nothing carried
     // The element's pixel under the model for the neighbour's (x, y); false
     // outside the element or behind its camera.
     auto carry = [&](int x, int y, double* u, double* v) {
         if (telephoto) {
-            *u = m[0] * x + m[1] * y + m[2] * shiftScale;
-            *v = m[3] * x + m[4] * y + m[5] * shiftScale;
+            *u = m[0] * x + m[1] * y + m[2] * shiftScale + du;
+            *v = m[3] * x + m[4] * y + m[5] * shiftScale + dv;
         } else {
             const double ray[3] = {x - cxB, y - cyB, f};
             const double wx = m[0] * ray[0] + m[1] * ray[1] + m[2] * ray[2];
@@ -196,8 +199,8 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
             const double wz = m[6] * ray[0] + m[7] * ray[1] + m[8] * ray[2];
             if (!(wz < 0.0))
                 return false;
-            *u = wx / wz * f + cxA;
-            *v = wy / wz * f + cyA;
+            *u = wx / wz * f + cxA + du;
+            *v = wy / wz * f + cyA + dv;
         }
         return *u >= 0.0 && *v >= 0.0 && *u < sizeA.width - 1 && *v < sizeA.height - 1;
     };
@@ -222,8 +225,12 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
     left = std::max(left - kStep, 0), top = std::max(top - kStep, 0);
     right = std::min(right + kStep, b.width - 1), bottom = std::min(bottom + kStep, b.height - 1);
     const int w = right - left + 1, h = bottom - top + 1;
-    std::vector<float> carried(size_t(w) * size_t(h), 0.0f), seen(size_t(w) * size_t(h));
-    std::vector<unsigned char> both(size_t(w) * size_t(h), 0);
+    out->width = w, out->height = h;
+    std::vector<float>& carried = out->carried;
+    std::vector<float>& seen = out->seen;
+    std::vector<unsigned char>& both = out->both;
+    carried.assign(size_t(w) * size_t(h), 0.0f), seen.assign(size_t(w) * size_t(h), 0.0f);
+    both.assign(size_t(w) * size_t(h), 0);
     for (int y = 0; y < h; ++y) {
         const unsigned char* p = imageB.Bits() + std::int64_t(top + y) * imageB.Stride() + 3 * left;
         // Along a row the model's terms grow by one column's share each.
@@ -236,7 +243,7 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
             seen[i] = (p[0] + 2.0f * p[1] + p[2]) * 0.25f;
             if (!(wz < 0.0))
                 continue; // behind the element's camera
-            const double u = telephoto ? wx : wx / wz * f + cxA, v = telephoto ? wy : wy / wz * f + cyA;
+            const double u = (telephoto ? wx : wx / wz * f + cxA) + du, v = (telephoto ? wy : wy / wz * f + cyA) + dv;
             if (!(u >= a.left && v >= a.top && u < a.left + a.width - 1 && v < a.top + a.height - 1))
                 continue;
             const int ix = int(u), iy = int(v);
@@ -247,6 +254,41 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
             both[i] = 1;
         }
     }
+
+    return StitchOk;
+}
+
+} // namespace
+
+int CStitchAlign::AgreementLayer() const
+{
+    const CStitchOptions* job = m_pOptions;
+    int longest = 0;
+    for (int i = 0; i < job->m_Matrix.m_lCount && job->m_Matrix.m_pElements; ++i) {
+        const CStitchPyramid& p = job->m_Matrix.m_pElements[i].m_Pyramid;
+        longest = std::max({longest, p.m_lWidth, p.m_lHeight});
+    }
+    int layer = std::max(job->m_lWorkingLayer, 0);
+    while (layer < job->m_lDeepestLayer && (longest >> layer) > kAgreementSize)
+        ++layer;
+    return layer;
+}
+
+int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, PairAgreement* out)
+{
+    if (!out)
+        return StitchBadArgument;
+    *out = PairAgreement();
+    CarriedPair pair;
+    if (const int code = CarryNeighbour(m_pOptions, col, row, horizontal, layer, 0.0, 0.0, &pair))
+        return code;
+    if (pair.width == 0)
+        return StitchOk; // nothing carried, nothing judged
+    const int w = pair.width, h = pair.height;
+    const std::vector<float>& carried = pair.carried;
+    const std::vector<float>& seen = pair.seen;
+    const std::vector<unsigned char>& both = pair.both;
+    CStitchElement* e = pair.element;
 
     // The detail band of both over the common pixels, gathered over the
     // whole overlap and over cells of it.
@@ -363,4 +405,47 @@ int CStitchAlign::VerifyPairs()
     if (grid.m_Style == StitchStyle360 && grid.m_lCols > 1)
         return check(grid.m_lCols - 1, 0, true);
     return StitchOk;
+}
+
+
+double CStitchAlign::PlacementDip(int col, int row, bool horizontal, int layer)
+{
+    // The root mean square difference of the two images' broad band, the
+    // neighbour's exposure matched to the element's, with the model moved
+    // by (du, dv); kNotShared when the two share too few pixels there.
+    constexpr double kNotShared = -1.0;
+    auto difference = [&](double du, double dv) {
+        CarriedPair pair;
+        if (CarryNeighbour(m_pOptions, col, row, horizontal, layer, du, dv, &pair) || pair.width == 0)
+            return kNotShared;
+        const int w = pair.width, h = pair.height;
+        const BoxSums sumsA(pair.carried, pair.both, w, h), sumsB(pair.seen, pair.both, w, h);
+        double a = 0.0, b = 0.0, ab = 0.0, aa = 0.0, bb = 0.0;
+        int n = 0;
+        for (int y = kBroadRadius; y < h - kBroadRadius; ++y)
+            for (int x = kBroadRadius; x < w - kBroadRadius; ++x) {
+                if (!pair.both[size_t(y) * size_t(w) + size_t(x)] || !sumsA.Full(x, y, kBroadRadius))
+                    continue;
+                const double da = sumsA.Mean(x, y, kBroadRadius), db = sumsB.Mean(x, y, kBroadRadius);
+                a += da, b += db, ab += da * db, aa += da * da, bb += db * db, ++n;
+            }
+        if (n < kMinimumSamples)
+            return kNotShared;
+        const double gain = b > 0.0 ? a / b : 1.0;
+        return std::sqrt(std::max(0.0, (aa - 2.0 * gain * ab + gain * gain * bb) / n));
+    };
+    const double here = difference(0.0, 0.0);
+    if (here < 0.0)
+        return 0.0;
+    double nearest = kNotShared;
+    for (const int s : {-kPlacementShift, kPlacementShift})
+        for (const bool along : {true, false}) {
+            const bool du = along == horizontal;
+            const double moved = difference(du ? s : 0.0, du ? 0.0 : s);
+            if (moved >= 0.0 && (nearest < 0.0 || moved < nearest))
+                nearest = moved;
+        }
+    if (nearest < 0.0)
+        return 0.0;
+    return nearest / std::max(here, kDifferenceFloor);
 }

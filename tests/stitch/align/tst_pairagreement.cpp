@@ -249,8 +249,11 @@ void TestPairAgreement::otherPlacesAreRefused()
 void TestPairAgreement::flatOverlapIsNotJudged()
 {
     // Two parts of an out-of-focus photograph that do not overlap, with
-    // sensor noise: joined wrongly or rightly they look alike, and the
-    // stitch goes on.
+    // sensor noise: too little detail for the agreement to tell a wrong
+    // join from a right one. Block matching finds nothing in them, and the
+    // coarse offset's place is no clearer a meeting of their broad shapes
+    // than the places beside it, so the stitch ends naming both photos
+    // rather than returning the guess as a success.
     const QImage garden(SyntheticViews::photoPath(QStringLiteral("Garden.jpg")));
     QVERIFY(!garden.isNull());
     QList<QByteArray> photos;
@@ -268,7 +271,8 @@ void TestPairAgreement::flatOverlapIsNotJudged()
     StitchTestHost host;
     Job job = loaded(host, photos, 320, 240, StitchStyleHorizontal, StitchMethodCalibrated, 2, 1);
     QVERIFY(job);
-    QCOMPARE(CStitchAlign(job.get()).Run(), 0);
+    QCOMPARE(CStitchAlign(job.get()).Run(), int(StitchPairUnmatched));
+    QCOMPARE(QStringList(job->m_UnmatchedNames), (QStringList{"view0", "view1"}));
     const QList<CStitchAlign::PairAgreement> pairs = agreements(job.get());
     QCOMPARE(pairs.size(), 1);
     qInfo("detail %.2f over %d pixels", pairs.first().detail, pairs.first().samples);

@@ -34,22 +34,12 @@ namespace {
 
 QString mate(const char* name)
 {
-    return QStringLiteral("/usr/share/backgrounds/mate/nature/") + QLatin1String(name);
+    return MovingSubject::matePhoto(name);
 }
 
 QString plasma(const char* name)
 {
-    const QDir images(QStringLiteral("/usr/share/wallpapers/%1/contents/images").arg(QLatin1String(name)));
-    const QStringList files = images.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.png")}, QDir::Files);
-    // The largest picture the package ships.
-    QString best;
-    int width = 0;
-    for (const QString& file : files) {
-        const int w = file.section(QLatin1Char('x'), 0, 0).toInt();
-        if (w > width)
-            width = w, best = images.filePath(file);
-    }
-    return best;
+    return MovingSubject::plasmaPhoto(name);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "stitch/job/CStitchOptions.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -110,6 +111,59 @@ QPointF MovingSubject::distort(QPointF p) const
         d = c + (p - c) / (1.0 + m_barrel * r2);
     }
     return d;
+}
+
+QString MovingSubject::matePhoto(const char* name)
+{
+    return QStringLiteral("/usr/share/backgrounds/mate/nature/") + QLatin1String(name);
+}
+
+QString MovingSubject::plasmaPhoto(const char* name)
+{
+    const QDir images(QStringLiteral("/usr/share/wallpapers/%1/contents/images").arg(QLatin1String(name)));
+    const QStringList files = images.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.png")}, QDir::Files);
+    QString best;
+    int width = 0;
+    for (const QString& file : files) {
+        const int w = file.section(QLatin1Char('x'), 0, 0).toInt();
+        if (w > width)
+            width = w, best = images.filePath(file);
+    }
+    return best;
+}
+
+QList<double> MovingSubject::pairMisses(const CStitchOptions* job) const
+{
+    QList<double> out;
+    const double f = job->m_dFocalLength;
+    const int w = width(), h = height();
+    const QPointF centre((w - 1) * 0.5, (h - 1) * 0.5);
+    const CStitchMatrix& m = job->m_Matrix;
+    for (int row = 0; row < m.m_lRows; ++row)
+        for (int col = 0; col < m.m_lCols; ++col)
+            for (const bool across : {true, false}) {
+                if ((across && col + 1 >= m.m_lCols) || (!across && row + 1 >= m.m_lRows))
+                    continue;
+                const CStitchElement* e = m.GetElement(col, row);
+                const CStitchElement* n = across ? m.GetElement(col + 1, row) : m.GetElement(col, row + 1);
+                if (!e || !n)
+                    continue;
+                const CStitchTransform& model = across ? e->m_RightTransform : e->m_LowerTransform;
+                QList<double> misses;
+                for (int y = 4; y < h; y += 8)
+                    for (int x = 4; x < w; x += 8) {
+                        QPointF truth;
+                        if (!map(LayerAlignment::viewOf(n), LayerAlignment::viewOf(e), QPointF(x, y), &truth)
+                            || truth.x() < 0 || truth.y() < 0 || truth.x() > w - 1 || truth.y() > h - 1)
+                            continue;
+                        const QPointF d = LayerAlignment::rotate(model.m_Matrix, f, QPointF(x, y), centre, centre)
+                                          - truth;
+                        misses << std::hypot(d.x(), d.y());
+                    }
+                std::sort(misses.begin(), misses.end());
+                out << (misses.isEmpty() ? -1.0 : misses.at(misses.size() / 2));
+            }
+    return out;
 }
 
 bool MovingSubject::map(int from, int to, QPointF p, QPointF* out) const

@@ -42,6 +42,12 @@ public:
         bool horizontalPair = true;
     };
 
+    // A photograph of mate-backgrounds' nature set by file name, and the
+    // largest picture of a Plasma wallpaper by its folder name (empty when
+    // it is not installed).
+    static QString matePhoto(const char* name);
+    static QString plasmaPhoto(const char* name);
+
     explicit MovingSubject(const Setup& setup);
     ~MovingSubject();
 
@@ -60,6 +66,13 @@ public:
     // Where pixel p of view `from` truly lies in view `to`, distortion and
     // all; false behind that camera.
     bool map(int from, int to, QPointF p, QPointF* out) const;
+
+    // Every neighbour pair of the job's grid, each model against the
+    // truth: the median distance, in view pixels, between where the pair's
+    // model puts a grid of the neighbour's pixels in its element and where
+    // they truly lie; -1 for a pair whose views share nothing (a wrong
+    // neighbour). The grid's elements name their views ("view<i>").
+    QList<double> pairMisses(const CStitchOptions* job) const;
 
     // The subject's two shots: the first view of its pair shows it over
     // mask first() at its place there, the second over mask second().

@@ -1,0 +1,120 @@
+#include "MovingSubject.h"
+#include "StitchTestHost.h"
+
+#include "stitch/interface/PSStitch.h"
+#include "stitch/job/CStitchOptions.h"
+
+#include <QtTest>
+
+// Camera-like sets of real photographs whose overlaps hold too little to
+// match (storm cloud, night sky, pastel haze), down the main road as the
+// panorama engine takes them. Vignetting and broad gradients give such
+// overlaps shape enough to look placeable, and the coarse search places
+// them anywhere: the stitch either puts every photo where it belongs or
+// refuses naming the photos, and never returns a wrong join as a success.
+class TestFlatOverlaps : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void wholeOrRefusedByName_data();
+    void wholeOrRefusedByName();
+};
+
+void TestFlatOverlaps::initTestCase()
+{
+    if (!QFileInfo::exists(MovingSubject::matePhoto("Storm.jpg")))
+        QSKIP("mate-backgrounds is not installed (scripts/test installs it)");
+    if (MovingSubject::plasmaPhoto("PastelHills").isEmpty())
+        QSKIP("plasma-workspace-wallpapers is not installed (scripts/test installs it)");
+}
+
+void TestFlatOverlaps::wholeOrRefusedByName_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("mustStitch");
+    // Each of these once came back as a success with pairs 10 to 390
+    // pixels from the truth, or in the wrong order.
+    QTest::newRow("storm cloud, row of 4") << MovingSubject::matePhoto("Storm.jpg") << 0 << 4 << 1 << false;
+    QTest::newRow("storm cloud, column of 3") << MovingSubject::matePhoto("Storm.jpg") << 1 << 1 << 3 << false;
+    QTest::newRow("night sky, row of 5") << MovingSubject::plasmaPhoto("summer_1am") << 0 << 5 << 1 << false;
+    QTest::newRow("kite in the sky, row of 4") << MovingSubject::plasmaPhoto("Kite") << 0 << 4 << 1 << false;
+    QTest::newRow("pastel haze, 2 x 2") << MovingSubject::plasmaPhoto("PastelHills") << 3 << 2 << 2 << false;
+    // Detail everywhere: every pair matched, the set stitches.
+    QTest::newRow("meadow, row of 4") << MovingSubject::matePhoto("GreenMeadow.jpg") << 0 << 4 << 1 << true;
+}
+
+void TestFlatOverlaps::wholeOrRefusedByName()
+{
+    QFETCH(QString, scene);
+    QFETCH(int, style);
+    QFETCH(int, cols);
+    QFETCH(int, rows);
+    QFETCH(bool, mustStitch);
+    MovingSubject::Setup setup;
+    setup.scene = scene;
+    setup.style = style;
+    setup.cols = cols;
+    setup.rows = rows;
+    setup.width = 480;
+    setup.overlap = style == 1 ? 0.45 : 0.4;
+    const MovingSubject set(setup);
+    QVERIFY(set.isValid());
+    const int n = set.count();
+
+    StitchTestHost host;
+    QStringList loaded;
+    QList<tagPOINT> sizes;
+    for (int i = 0; i < n; ++i) {
+        loaded << QStringLiteral("view%1").arg(i);
+        sizes << tagPOINT{set.width(), set.height()};
+        host.addImage(loaded.last(), set.packed(i));
+    }
+    tagStitchCallbacks table = host.callbacks();
+    CStitchOptions* job = PSCreateStitch(tagStitchStyle(style), StitchOutputOriginal, StitchMethodCalibrated, &table);
+    QVERIFY(job);
+    auto release = qScopeGuard([job] { PSReleaseStitch(job); });
+    QCOMPARE(PSLoadImages(job, n, loaded, sizes.data()), 0);
+    QStringList order = loaded;
+    int c = 0, r = 0;
+    QCOMPARE(PSAutoOrder(job, order, &c, &r, true, 4, 4), 0);
+    QStringList names;
+    void* dib = nullptr;
+    tagRECT crop{};
+    const int code = DEZeviDirevi(job, 0, &c, &r, names, &dib, nullptr, nullptr, nullptr, nullptr, &crop);
+
+    if (code == 0) {
+        const QList<double> misses = set.pairMisses(job);
+        qInfo("stitched in %s; each pair's median distance from the truth: %s", qPrintable(order.join(' ')),
+              qPrintable([&misses] {
+                  QStringList s;
+                  for (double m : misses)
+                      s << QString::number(m, 'f', 1);
+                  return s.join(' ');
+              }()));
+        QCOMPARE(order, loaded);
+        QCOMPARE(c, cols);
+        QCOMPARE(r, rows);
+        QCOMPARE(job->m_Matrix.m_lCount, n);
+        for (double miss : misses) {
+            QVERIFY2(miss >= 0.0, "a pair of views that share nothing was joined");
+            QVERIFY2(miss < 3.0, qPrintable(QString::number(miss)));
+        }
+        return;
+    }
+    QVERIFY2(!mustStitch, qPrintable(QString::number(code)));
+    QCOMPARE(code, int(StitchPairUnmatched));
+    QStringList named;
+    QCOMPARE(PSGetUnmatchedImages(job, named), 0);
+    qInfo("refused, naming %s", qPrintable(named.join(' ')));
+    QVERIFY(named.size() >= 2);
+    for (const QString& name : named)
+        QVERIFY2(loaded.contains(name), qPrintable(name));
+}
+
+QTEST_MAIN(TestFlatOverlaps)
+#include "tst_flatoverlaps.moc"
