@@ -63,13 +63,14 @@ public:
     // offset places rightly, an out-of-focus background in a column, 4.2.
     // Rendered camera-like sets of 15 real photographs given in order
     // (rows of 4 and 5, a column of 3, tiles of 2 x 2, 3 x 2 and 3 x 3;
-    // exposure steps, vignetting, noise, JPEG at quality 80): 83 pairs
-    // were left unmatched, all but one placed 5 to 660 pixels from the
-    // truth (the other 3.5), and every one of them would have been
-    // returned as a success by the rule this one replaced (the column
-    // means along the overlap spread by 2 levels or more: vignetting and
-    // broad gradients lift flat overlaps over that). Their dips: 0.54 to
-    // 1.24. The sky of the mostly-sky row 1.0 or less.
+    // exposure steps, vignetting, noise, JPEG at quality 80): 86 pairs in
+    // 28 sets that came back as successes were left unmatched; 4 of
+    // them joined views that share nothing, 81 lay 5 to 660 pixels from
+    // the truth, one 3.5. The rule this one replaced (the column means
+    // along the overlap spread by 2 levels or more) let them all pass:
+    // vignetting and broad gradients lift flat overlaps over that. The
+    // dips of the 135 unmatched pairs the stitch meets in those sets (the
+    // order each try takes): 0 to 1.09, median 0.93.
     int RequireMatchedPairs();
     static constexpr double kMinimumDip = 2.0;
 

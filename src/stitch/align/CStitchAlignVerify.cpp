@@ -407,7 +407,6 @@ int CStitchAlign::VerifyPairs()
     return StitchOk;
 }
 
-
 double CStitchAlign::PlacementDip(int col, int row, bool horizontal, int layer)
 {
     // The root mean square difference of the two images' broad band, the
