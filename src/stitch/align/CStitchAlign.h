@@ -134,11 +134,10 @@ public:
     // Whether a judged pair does not show one scene under its alignment
     // (two places, a wrong neighbour, parallax or a near wall no turn of
     // the camera explains). Refused when less than kMinimumAgreeing of its
-    // textured overlap agrees; or when less than kMinimumClose agrees
-    // closely and the model kept less than kMinimumKept of the twins it
-    // matched (or matched none). Flat overlaps (sky, fog, a blurred
-    // background) are not judged: they join as well wrongly as rightly,
-    // and refusing them would turn away sets that stitch.
+    // textured overlap agrees, or less than kMinimumClose agrees closely.
+    // Overlaps whose detail stays under kJudgedDetail (sky, fog, a blurred
+    // background) are not judged: noise outweighs what they show, and they
+    // would be turned away as often right as wrong.
     //
     // Shares of the overlap, wherever they lie, rather than its worst
     // part: something that moved between the two shots (a person walking,
@@ -171,10 +170,15 @@ public:
     //   (kept 0.24 to 0.68, or none). The wall as the panorama engine
     //   loads it 0.28, 0.05, 0.50. A pair that an object 0.4 high drew
     //   off by 2.4 pixels (median over its set) 0.37, 0.17, 0.62.
-    // Kept alone does not separate them (0.68 on a wrong pair, 0.48 on a
-    // right one), and agreeing alone only narrowly (0.37 off, 0.44 right);
-    // closely agreeing cells are what a moving subject leaves and a loose
-    // fit lacks.
+    // - camera-like sets of 15 real photographs (rows, a column, tiles;
+    //   no subject), pairs block matching matched: a pair 19 pixels off
+    //   in a garden 0.31, 0.17, 1.00; faint overlaps (detail 1.5 to 2)
+    //   of pairs 20 to 48 pixels off 0.00 to 0.30, 0.00, and of pairs
+    //   0.2 to 8 pixels off 0.91 to 1.00, 0.57 to 0.90.
+    // Kept does not separate them (1.00 and 0.68 on wrong pairs, 0.48 on
+    // a right one), and agreeing alone only narrowly (0.31 and 0.37 off,
+    // 0.44 right); closely agreeing cells are what a moving subject leaves
+    // and a loose fit lacks.
     //
     // Every neighbour pair of the grid that has a model, measured on the
     // agreement layer: a refused pair ends the stitch with
@@ -185,8 +189,8 @@ public:
     static constexpr double kCellClose = 0.9;
     static constexpr double kMinimumAgreeing = 0.3;
     static constexpr double kMinimumClose = 0.25;
-    static constexpr double kMinimumKept = 0.7;
     static constexpr double kMinimumDetail = 2.0;
+    static constexpr double kJudgedDetail = 1.5;
     static constexpr int kMinimumSamples = 400;
     static constexpr int kAgreementSize = 256;
 

@@ -363,7 +363,7 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
     const PointTwinList& twins = horizontal ? e->m_RightTwins : e->m_LowerTwins;
     out->kept = twins.m_lMatched >= twins.m_lCount && twins.m_lMatched > 0 ? double(twins.m_lCount) / twins.m_lMatched
                                                                            : -1.0;
-    out->judged = all.n >= kMinimumSamples && out->detail >= kMinimumDetail;
+    out->judged = all.n >= kMinimumSamples && out->detail >= kJudgedDetail;
     return StitchOk;
 }
 
@@ -373,7 +373,7 @@ bool CStitchAlign::Refused(const PairAgreement& agreement)
         return false;
     if (agreement.agreeing < kMinimumAgreeing)
         return true;
-    return agreement.close < kMinimumClose && agreement.kept < kMinimumKept;
+    return agreement.close < kMinimumClose;
 }
 
 int CStitchAlign::VerifyPairs()
@@ -392,6 +392,12 @@ int CStitchAlign::VerifyPairs()
         PairAgreement agreement;
         if (const int code = MeasurePair(col, row, horizontal, layer, &agreement))
             return code;
+        // Faint detail in a pair block matching found nothing in says
+        // more about the want of detail than about two places: such a pair
+        // is left to RequireMatchedPairs, which names its photos.
+        const bool measured = horizontal ? e->m_bRightMeasured : e->m_bLowerMeasured;
+        if (!measured && agreement.detail < kMinimumDetail)
+            return int(StitchOk);
         return Refused(agreement) ? int(StitchPairMismatch) : int(StitchOk);
     };
     for (int row = 0; row < grid.m_lRows; ++row)

@@ -277,7 +277,7 @@ void TestPairAgreement::flatOverlapIsNotJudged()
     QCOMPARE(pairs.size(), 1);
     qInfo("detail %.2f over %d pixels", pairs.first().detail, pairs.first().samples);
     QVERIFY(!pairs.first().judged);
-    QVERIFY(pairs.first().detail < CStitchAlign::kMinimumDetail);
+    QVERIFY(pairs.first().detail < CStitchAlign::kJudgedDetail);
 }
 
 QTEST_MAIN(TestPairAgreement)

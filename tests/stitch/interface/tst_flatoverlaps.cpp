@@ -7,19 +7,20 @@
 #include <QtTest>
 
 // Camera-like sets of real photographs whose overlaps hold too little to
-// match (storm cloud, night sky, pastel haze), down the main road as the
-// panorama engine takes them. Vignetting and broad gradients give such
-// overlaps shape enough to look placeable, and the coarse search places
-// them anywhere: the stitch either puts every photo where it belongs or
-// refuses naming the photos, and never returns a wrong join as a success.
+// match or to judge (storm cloud, night sky, pastel haze, faint or
+// repeating detail), down the main road as the panorama engine takes them.
+// Vignetting and broad gradients give such overlaps shape enough to look
+// placeable, and the coarse search places them anywhere: the stitch either
+// puts every photo where it belongs or refuses (naming the photos where
+// nothing could be matched), and never returns a wrong join as a success.
 class TestFlatOverlaps : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void wholeOrRefusedByName_data();
-    void wholeOrRefusedByName();
+    void wholeOrRefused_data();
+    void wholeOrRefused();
 };
 
 void TestFlatOverlaps::initTestCase()
@@ -30,31 +31,42 @@ void TestFlatOverlaps::initTestCase()
         QSKIP("plasma-workspace-wallpapers is not installed (scripts/test installs it)");
 }
 
-void TestFlatOverlaps::wholeOrRefusedByName_data()
+void TestFlatOverlaps::wholeOrRefused_data()
 {
     QTest::addColumn<QString>("scene");
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("cols");
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("mustStitch");
+    QTest::addColumn<bool>("named"); // a refusal must name the photos
+    const QString storm = MovingSubject::matePhoto("Storm.jpg");
     // Each of these once came back as a success with pairs 10 to 390
-    // pixels from the truth, or in the wrong order.
-    QTest::newRow("storm cloud, row of 4") << MovingSubject::matePhoto("Storm.jpg") << 0 << 4 << 1 << false;
-    QTest::newRow("storm cloud, column of 3") << MovingSubject::matePhoto("Storm.jpg") << 1 << 1 << 3 << false;
-    QTest::newRow("night sky, row of 5") << MovingSubject::plasmaPhoto("summer_1am") << 0 << 5 << 1 << false;
-    QTest::newRow("kite in the sky, row of 4") << MovingSubject::plasmaPhoto("Kite") << 0 << 4 << 1 << false;
-    QTest::newRow("pastel haze, 2 x 2") << MovingSubject::plasmaPhoto("PastelHills") << 3 << 2 << 2 << false;
+    // pixels from the truth, or in the wrong order: nothing in them could
+    // be matched.
+    QTest::newRow("storm cloud, row of 4") << storm << 0 << 4 << 1 << false << true;
+    QTest::newRow("storm cloud, column of 3") << storm << 1 << 1 << 3 << false << true;
+    QTest::newRow("night sky, row of 5") << MovingSubject::plasmaPhoto("summer_1am") << 0 << 5 << 1 << false << true;
+    QTest::newRow("kite in the sky, row of 4") << MovingSubject::plasmaPhoto("Kite") << 0 << 4 << 1 << false << true;
+    QTest::newRow("pastel haze, 2 x 2") << MovingSubject::plasmaPhoto("PastelHills") << 3 << 2 << 2 << false << true;
+    // A faint overlap (detail under 2 levels) that nothing was matched in
+    // and that disagrees: named as unmatched, not taken for two places.
+    QTest::newRow("cascade, row of 4") << MovingSubject::plasmaPhoto("Cascade") << 0 << 4 << 1 << false << true;
+    // Matched, and wrong: a faint overlap 48 pixels off, and a pair 19
+    // pixels off whose model kept every twin.
+    QTest::newRow("autumn wood, row of 4") << MovingSubject::plasmaPhoto("Autumn") << 0 << 4 << 1 << false << false;
+    QTest::newRow("garden, 3 x 3") << MovingSubject::matePhoto("Garden.jpg") << 3 << 3 << 3 << false << false;
     // Detail everywhere: every pair matched, the set stitches.
-    QTest::newRow("meadow, row of 4") << MovingSubject::matePhoto("GreenMeadow.jpg") << 0 << 4 << 1 << true;
+    QTest::newRow("meadow, row of 4") << MovingSubject::matePhoto("GreenMeadow.jpg") << 0 << 4 << 1 << true << false;
 }
 
-void TestFlatOverlaps::wholeOrRefusedByName()
+void TestFlatOverlaps::wholeOrRefused()
 {
     QFETCH(QString, scene);
     QFETCH(int, style);
     QFETCH(int, cols);
     QFETCH(int, rows);
     QFETCH(bool, mustStitch);
+    QFETCH(bool, named);
     MovingSubject::Setup setup;
     setup.scene = scene;
     setup.style = style;
@@ -107,12 +119,16 @@ void TestFlatOverlaps::wholeOrRefusedByName()
         return;
     }
     QVERIFY2(!mustStitch, qPrintable(QString::number(code)));
+    if (!named && code == StitchPairMismatch) {
+        qInfo("refused: a pair does not show one scene");
+        return;
+    }
     QCOMPARE(code, int(StitchPairUnmatched));
-    QStringList named;
-    QCOMPARE(PSGetUnmatchedImages(job, named), 0);
-    qInfo("refused, naming %s", qPrintable(named.join(' ')));
-    QVERIFY(named.size() >= 2);
-    for (const QString& name : named)
+    QStringList unmatched;
+    QCOMPARE(PSGetUnmatchedImages(job, unmatched), 0);
+    qInfo("refused, naming %s", qPrintable(unmatched.join(' ')));
+    QVERIFY(unmatched.size() >= 2);
+    for (const QString& name : unmatched)
         QVERIFY2(loaded.contains(name), qPrintable(name));
 }
 
