@@ -286,6 +286,8 @@ QImage IQPanoramaEngine::stitch(const QList<QString>& paths, QList<QString>& ord
     // gets its own try on a fresh job (the photos stay cached): a right
     // order is not refused because the guess was wrong.
     if ((result == StitchPairMismatch || result == StitchPairUnmatched) && ordered != paths && !cancelled()) {
+        const int guessed = result;
+        const QList<QString> unmatched = m_UnmatchedPhotos;
         PSReleaseStitch(m_pHandle);
         m_pHandle = PSCreateStitch(m_Style, StitchOutputOriginal, StitchMethodCalibrated, &m_Callbacks);
         if (!m_pHandle)
@@ -302,6 +304,12 @@ QImage IQPanoramaEngine::stitch(const QList<QString>& paths, QList<QString>& ord
             m_UnmatchedPhotos.clear();
             m_LeftOutPhotos.clear();
             result = stitchInOrder(paths, ordered, &dib);
+            // Refused both ways: the photos named for want of detail say
+            // more than a mismatch in an order that may simply be wrong.
+            if (guessed == StitchPairUnmatched && result == StitchPairMismatch && !cancelled()) {
+                result = guessed;
+                m_UnmatchedPhotos = unmatched;
+            }
         }
     }
     if (result == 0 && cancelled())

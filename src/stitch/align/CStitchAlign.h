@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 class CImage;
 class CStitchElement;
 class CStitchOptions;
@@ -50,8 +53,11 @@ public:
     // offset is wrong. Along flat sky or fog the coarse search lands
     // anywhere, and the defaults carry that guess down the layers: the
     // photos would be placed, ordered or taken for near-duplicates by
-    // chance, and the join would look like a success. So an unmatched pair
-    // stands only where its place is plainly where the overlap's broad
+    // chance, and the join would look like a success. Block matching can
+    // also pair up noise in such an overlap, and a pair so matched is one
+    // the agreement cannot judge (detail under kJudgedDetail). So an
+    // unmatched pair, or one matched where the agreement could not judge
+    // it, stands only where its place is plainly where the overlap's broad
     // shapes meet (PlacementDip at least kMinimumDip on the agreement
     // layer); any other ends the stitch with StitchPairUnmatched, and its
     // photos' names, each once in grid order, go to the job's
@@ -70,7 +76,8 @@ public:
     // along the overlap spread by 2 levels or more) let them all pass:
     // vignetting and broad gradients lift flat overlaps over that. The
     // dips of the 135 unmatched pairs the stitch meets in those sets (the
-    // order each try takes): 0 to 1.09, median 0.93.
+    // order each try takes): 0 to 1.09, median 0.93. A pair of a column of
+    // sea and sky matched in an overlap of detail 0.69, 156 pixels off.
     int RequireMatchedPairs();
     static constexpr double kMinimumDip = 2.0;
 
@@ -126,6 +133,10 @@ public:
     // last column wraps round) or lower neighbour on a layer. 0, or -3 when
     // either is missing or a layer bitmap cannot be had.
     int MeasurePair(int col, int row, bool horizontal, int layer, PairAgreement* out);
+    // The same figures (all but kept) for neighbour n moved into element e
+    // by a plain shift of (dx, dy) pixels of the layer: e's pixel (x + dx,
+    // y + dy) against n's (x, y). 0, or -3 when a layer cannot be had.
+    static int MeasureShift(CStitchElement* e, CStitchElement* n, int layer, int dx, int dy, PairAgreement* out);
     // The layer pairs are measured on: the working layer, halved while the
     // photos stay longer than kAgreementSize pixels and a deeper layer
     // exists. A few hundred pixels across hold a landscape's detail, and a
@@ -195,10 +206,18 @@ public:
     static constexpr int kAgreementSize = 256;
 
 private:
+    // Whether the agreement could judge the pair (enough detail, or nothing
+    // in common to judge), as VerifyPairs found it or measured now.
+    bool Judged(int col, int row, bool horizontal, int layer);
+    size_t PairSlot(int col, int row, bool horizontal) const;
+
     // The fine-tune render on the working layer.
     int RenderFineTune(int working);
     int AlignPair(CImage* a, CImage* b, CStitchElement* first, CStitchElement* second, int layer, bool horizontal,
                   bool& shift);
 
     CStitchOptions* m_pOptions;
+    // Per pair (two slots a cell, right then lower) from the last
+    // VerifyPairs: 1 judged, 0 too faint to judge, -1 not met.
+    std::vector<signed char> m_PairJudged;
 };

@@ -23,7 +23,9 @@ int CStitchAlign::RequireMatchedPairs()
         const PointTwinList& twins = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
         const bool measured = p.horizontal ? e->m_bRightMeasured : e->m_bLowerMeasured;
         // A tile pair left without twins has no model of its own to doubt.
-        if (measured || twins.m_lCount == 0)
+        if (twins.m_lCount == 0)
+            continue;
+        if (measured && Judged(p.col, p.row, p.horizontal, layer))
             continue;
         if (PlacementDip(p.col, p.row, p.horizontal, layer) >= kMinimumDip)
             continue;
@@ -35,4 +37,21 @@ int CStitchAlign::RequireMatchedPairs()
             if (const CStitchElement* e = grid.GetElement(i % grid.m_lCols, i / grid.m_lCols))
                 job->m_UnmatchedNames.append(e->m_Pyramid.m_strName);
     return job->m_UnmatchedNames.isEmpty() ? int(StitchOk) : int(StitchPairUnmatched);
+}
+
+size_t CStitchAlign::PairSlot(int col, int row, bool horizontal) const
+{
+    return (size_t(row) * size_t(std::max(m_pOptions->m_Matrix.m_lCols, 0)) + size_t(col)) * 2 + (horizontal ? 0 : 1);
+}
+
+bool CStitchAlign::Judged(int col, int row, bool horizontal, int layer)
+{
+    const size_t slot = PairSlot(col, row, horizontal);
+    if (slot < m_PairJudged.size() && m_PairJudged[slot] >= 0)
+        return m_PairJudged[slot] == 1;
+    // Not met by VerifyPairs: measured now. A pair that cannot be measured
+    // (no layers) or has nothing in common under its model keeps what
+    // block matching found.
+    PairAgreement agreement;
+    return MeasurePair(col, row, horizontal, layer, &agreement) != 0 || agreement.samples == 0 || agreement.judged;
 }

@@ -254,42 +254,17 @@ int CarryNeighbour(const CStitchOptions* job, int col, int row, bool horizontal,
             both[i] = 1;
         }
     }
-
     return StitchOk;
 }
 
-} // namespace
-
-int CStitchAlign::AgreementLayer() const
+// The agreement figures of a carried pair, all but kept.
+void JudgeCarried(const CarriedPair& pair, CStitchAlign::PairAgreement* out)
 {
-    const CStitchOptions* job = m_pOptions;
-    int longest = 0;
-    for (int i = 0; i < job->m_Matrix.m_lCount && job->m_Matrix.m_pElements; ++i) {
-        const CStitchPyramid& p = job->m_Matrix.m_pElements[i].m_Pyramid;
-        longest = std::max({longest, p.m_lWidth, p.m_lHeight});
-    }
-    int layer = std::max(job->m_lWorkingLayer, 0);
-    while (layer < job->m_lDeepestLayer && (longest >> layer) > kAgreementSize)
-        ++layer;
-    return layer;
-}
-
-int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, PairAgreement* out)
-{
-    if (!out)
-        return StitchBadArgument;
-    *out = PairAgreement();
-    CarriedPair pair;
-    if (const int code = CarryNeighbour(m_pOptions, col, row, horizontal, layer, 0.0, 0.0, &pair))
-        return code;
-    if (pair.width == 0)
-        return StitchOk; // nothing carried, nothing judged
+    using Align = CStitchAlign;
     const int w = pair.width, h = pair.height;
     const std::vector<float>& carried = pair.carried;
     const std::vector<float>& seen = pair.seen;
     const std::vector<unsigned char>& both = pair.both;
-    CStitchElement* e = pair.element;
-
     // The detail band of both over the common pixels, gathered over the
     // whole overlap and over cells of it.
     const BoxSums sumsA(carried, both, w, h), sumsB(seen, both, w, h);
@@ -331,12 +306,12 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
         if (m.n < kCell * kCell / 2)
             continue;
         m.Judge(&correlation, &detail);
-        if (detail >= kMinimumDetail)
+        if (detail >= Align::kMinimumDetail)
             textured.emplace_back(correlation, m.n);
     }
     out->samples = all.n;
     if (all.n == 0)
-        return StitchOk;
+        return;
     all.Judge(&out->correlation, &out->detail);
     std::sort(textured.begin(), textured.end());
     int total = 0;
@@ -352,18 +327,80 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
     }
     int agreeing = 0, close = 0;
     for (const auto& t : textured) {
-        if (t.first >= kCellAgreement)
+        if (t.first >= Align::kCellAgreement)
             agreeing += t.second;
-        if (t.first >= kCellClose)
+        if (t.first >= Align::kCellClose)
             close += t.second;
     }
     // An overlap too thin for a whole cell counts as one.
-    out->agreeing = total > 0 ? double(agreeing) / total : out->correlation >= kCellAgreement ? 1.0 : 0.0;
-    out->close = total > 0 ? double(close) / total : out->correlation >= kCellClose ? 1.0 : 0.0;
+    out->agreeing = total > 0 ? double(agreeing) / total : out->correlation >= Align::kCellAgreement ? 1.0 : 0.0;
+    out->close = total > 0 ? double(close) / total : out->correlation >= Align::kCellClose ? 1.0 : 0.0;
+    out->judged = all.n >= Align::kMinimumSamples && out->detail >= Align::kJudgedDetail;
+}
+
+// The neighbour's pixels moved by (dx, dy) pixels of the layer into the
+// element, as CarryNeighbour without a model: 0, or -3 when a layer bitmap
+// cannot be had.
+int CarryShifted(CStitchElement* e, CStitchElement* n, int layer, int dx, int dy, CarriedPair* out)
+{
+    *out = CarriedPair();
+    out->element = e;
+    LayerHold holdA(e, layer), holdB(n, layer);
+    if (!holdA.Ok() || !holdB.Ok())
+        return StitchBadArgument;
+    const CImage& imageA = holdA.Image();
+    const CImage& imageB = holdB.Image();
+    for (const CImage* image : {&imageA, &imageB})
+        if (!image->Header() || image->Header()->biBitCount != 24 || image->Header()->biWidth <= 0
+            || image->Header()->biHeight == 0)
+            return StitchBadArgument;
+    const int widthA = imageA.Header()->biWidth, heightA = std::abs(imageA.Header()->biHeight);
+    const int widthB = imageB.Header()->biWidth, heightB = std::abs(imageB.Header()->biHeight);
+    const int left = std::max(0, -dx), top = std::max(0, -dy);
+    const int right = std::min(widthB, widthA - dx), bottom = std::min(heightB, heightA - dy);
+    if (right - left < 1 || bottom - top < 1)
+        return StitchOk;
+    Grey a, b;
+    a.Take(imageA, left + dx, top + dy, right - 1 + dx, bottom - 1 + dy);
+    b.Take(imageB, left, top, right - 1, bottom - 1);
+    out->width = b.width, out->height = b.height;
+    out->carried = std::move(a.values);
+    out->seen = std::move(b.values);
+    out->both.assign(out->seen.size(), 1);
+    return StitchOk;
+}
+
+} // namespace
+
+int CStitchAlign::AgreementLayer() const
+{
+    const CStitchOptions* job = m_pOptions;
+    int longest = 0;
+    for (int i = 0; i < job->m_Matrix.m_lCount && job->m_Matrix.m_pElements; ++i) {
+        const CStitchPyramid& p = job->m_Matrix.m_pElements[i].m_Pyramid;
+        longest = std::max({longest, p.m_lWidth, p.m_lHeight});
+    }
+    int layer = std::max(job->m_lWorkingLayer, 0);
+    while (layer < job->m_lDeepestLayer && (longest >> layer) > kAgreementSize)
+        ++layer;
+    return layer;
+}
+
+int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, PairAgreement* out)
+{
+    if (!out)
+        return StitchBadArgument;
+    *out = PairAgreement();
+    CarriedPair pair;
+    if (const int code = CarryNeighbour(m_pOptions, col, row, horizontal, layer, 0.0, 0.0, &pair))
+        return code;
+    if (pair.width == 0)
+        return StitchOk; // nothing carried, nothing judged
+    JudgeCarried(pair, out);
+    const CStitchElement* e = pair.element;
     const PointTwinList& twins = horizontal ? e->m_RightTwins : e->m_LowerTwins;
     out->kept = twins.m_lMatched >= twins.m_lCount && twins.m_lMatched > 0 ? double(twins.m_lCount) / twins.m_lMatched
                                                                            : -1.0;
-    out->judged = all.n >= kMinimumSamples && out->detail >= kJudgedDetail;
     return StitchOk;
 }
 
@@ -381,6 +418,7 @@ int CStitchAlign::VerifyPairs()
     CStitchOptions* job = m_pOptions;
     const CStitchMatrix& grid = job->m_Matrix;
     const int layer = AgreementLayer();
+    m_PairJudged.assign(size_t(std::max(grid.m_lCols * grid.m_lRows, 0)) * 2, -1);
     auto check = [&](int col, int row, bool horizontal) {
         const CStitchElement* e = grid.GetElement(col, row);
         const bool ring = horizontal && grid.m_Style == StitchStyle360;
@@ -392,6 +430,9 @@ int CStitchAlign::VerifyPairs()
         PairAgreement agreement;
         if (const int code = MeasurePair(col, row, horizontal, layer, &agreement))
             return code;
+        const size_t slot = PairSlot(col, row, horizontal);
+        if (slot < m_PairJudged.size())
+            m_PairJudged[slot] = agreement.judged || agreement.samples == 0 ? 1 : 0;
         // Faint detail in a pair block matching found nothing in says
         // more about the want of detail than about two places: such a pair
         // is left to RequireMatchedPairs, which names its photos.
@@ -453,4 +494,17 @@ double CStitchAlign::PlacementDip(int col, int row, bool horizontal, int layer)
     if (nearest < 0.0)
         return 0.0;
     return nearest / std::max(here, kDifferenceFloor);
+}
+
+int CStitchAlign::MeasureShift(CStitchElement* e, CStitchElement* n, int layer, int dx, int dy, PairAgreement* out)
+{
+    if (!out || !e || !n || e == n || layer < 0)
+        return StitchBadArgument;
+    *out = PairAgreement();
+    CarriedPair pair;
+    if (const int code = CarryShifted(e, n, layer, dx, dy, &pair))
+        return code;
+    if (pair.width > 0)
+        JudgeCarried(pair, out);
+    return StitchOk;
 }

@@ -49,10 +49,12 @@ public:
     // used when the image between the two was taken out. 0 or -3.
     int SearchModifyCandidates(tagPOINT shift, int col1, int row1, int col2, int row2, int layer, bool horizontal);
     // The overlap rectangles (layer-0 pixels) from the mean twin offset. A
-    // matched offset along the pair under a tenth of e's size marks a
-    // near-duplicate (rows, columns and rings of three images or more): the
-    // neighbour leaves the grid on the next pair, or e itself on a ring's
-    // closing pair. Default twins (the pair's default flag) never do.
+    // matched offset along the pair under a tenth of e's size, either way,
+    // marks a near-duplicate (rows, columns and rings of three images or
+    // more) where the two layers' detail agrees at that shift as a copy's
+    // does (CStitchAlign::MeasureShift): the neighbour leaves the grid on
+    // the next pair, or e itself on a ring's closing pair. Default twins
+    // (the pair's default flag) never do.
     void RefineOverlapRegion(PointTwinList* twins, int layer, CStitchElement* e, CStitchElement* n, bool horizontal);
     // Takes out a near-duplicate marked on this pair or the one before: e
     // (then its predecessor is matched with n, and true asks the caller to

@@ -1,11 +1,30 @@
 #include "stitch/align/CStitchMatch.h"
 
+#include "stitch/align/CStitchAlign.h"
 #include "stitch/align/CStitchMatchLayerPair.h"
 #include "stitch/job/CStitchElement.h"
 #include "stitch/job/CStitchElementSwap.h"
 #include "stitch/job/CStitchOptions.h"
 
+#include <cmath>
 #include <cstdint>
+
+namespace {
+
+// Twins that put the neighbour within a tenth of the width say the two
+// photos nearly coincide, and the photos themselves must show it: a match
+// that went wrong lands as near (the neighbour of a row listed the wrong
+// way round, whose true place lies before the element, where the search
+// does not look). A copy's detail agrees at that shift as any right pair's
+// does.
+bool LooksLikeCopy(CStitchElement* e, CStitchElement* n, int layer, int dx, int dy)
+{
+    CStitchAlign::PairAgreement shifted;
+    return CStitchAlign::MeasureShift(e, n, layer, dx, dy, &shifted) == 0 && shifted.judged
+           && shifted.correlation >= CStitchAlign::kCellAgreement;
+}
+
+} // namespace
 
 void CStitchMatch::RefineOverlapRegion(PointTwinList* twins, int layer, CStitchElement* e, CStitchElement* n,
                                        bool horizontal)
@@ -29,8 +48,8 @@ void CStitchMatch::RefineOverlapRegion(PointTwinList* twins, int layer, CStitchE
     // search lands anywhere), so it says nothing about the two photos
     // coinciding.
     const bool defaulted = horizontal ? e->m_bRightDefault : e->m_bLowerDefault;
-    if (!defaulted && size > 0 && double(horizontal ? ox : oy) / size < 0.1 && m.m_Style != StitchStyleTile
-        && m.m_lCount >= 3) {
+    if (!defaulted && size > 0 && std::abs(double(horizontal ? ox : oy)) / size < 0.1 && m.m_Style != StitchStyleTile
+        && m.m_lCount >= 3 && LooksLikeCopy(e, n, layer, ox / zoom, oy / zoom)) {
         // On a ring's closing pair the image to drop is the last one: the
         // first stays where the ring starts.
         const bool closing = m.m_Style == StitchStyle360 && n == m.GetElement(0, 0);

@@ -146,6 +146,7 @@ private slots:
     void nearDuplicateLeavesTheGrid();
     void photosAreLentUnchanged();
     void damagedPhotoIsRefusedByName();
+    void mostlySkyRowIsRefusedByName_data();
     void mostlySkyRowIsRefusedByName();
     void givenOrderStitchesWhenTheGuessIsRefused();
 
@@ -489,11 +490,23 @@ void TestPanoramaStitch::damagedPhotoIsRefusedByName()
              qPrintable(QStringLiteral("%1 against a step of %2").arg(stitched.image.width()).arg(step)));
 }
 
+void TestPanoramaStitch::mostlySkyRowIsRefusedByName_data()
+{
+    QTest::addColumn<bool>("reversed");
+    QTest::newRow("listed in order") << false;
+    // A row read the other way has the same neighbours: a second try in
+    // that order joins nothing new, and must not replace what the first
+    // found with what a mirrored row shows.
+    QTest::newRow("listed right to left") << true;
+}
+
 void TestPanoramaStitch::mostlySkyRowIsRefusedByName()
 {
-    // Four camera photographs of a row whose first two show only sky, listed
-    // in the row's order: no success without them, but a refusal naming
-    // the photos, in the order given, the two sky photos among them.
+    // Four camera photographs of a row whose first two show only sky: no
+    // success without them, but a refusal naming the photos in the order
+    // given, the two sky photos among them, and never the last photo,
+    // whose one neighbour shares its detail.
+    QFETCH(bool, reversed);
     const QImage scene = SkyRow::scene();
     QVERIFY(!scene.isNull());
     const SyntheticViews views = SkyRow::views(scene);
@@ -504,14 +517,18 @@ void TestPanoramaStitch::mostlySkyRowIsRefusedByName()
         QVERIFY(TestSupport::writeFile(path, ImageFixtures::encode(view, "jpeg", 92)));
         paths << path;
     }
+    const QList<QString> row = paths;
+    if (reversed)
+        std::reverse(paths.begin(), paths.end());
     auto* controller = IQPanoramaEngineController::globalInstance();
     controller->createEngine(StitchStyleHorizontal, StitchOutputOriginal);
     const Run run = runThread(paths);
     QCOMPARE(run.code, int(StitchPairUnmatched));
     QVERIFY(run.image.isNull());
     QVERIFY(run.leftOut.isEmpty());
-    QVERIFY2(run.unmatched.size() >= 2 && run.unmatched.mid(0, 2) == paths.mid(0, 2),
-             qPrintable(run.unmatched.join(QLatin1Char(' '))));
+    const QString named = run.unmatched.join(QLatin1Char(' '));
+    QVERIFY2(run.unmatched.contains(row[0]) && run.unmatched.contains(row[1]), qPrintable(named));
+    QVERIFY2(!run.unmatched.contains(row[3]), qPrintable(named));
     for (int i = 1; i < run.unmatched.size(); ++i)
         QVERIFY(paths.indexOf(run.unmatched[i - 1]) < paths.indexOf(run.unmatched[i]));
 }

@@ -53,6 +53,8 @@ private slots:
     void refineOverlapRegion();
     void defaultedPairIsNoNearDuplicate_data();
     void defaultedPairIsNoNearDuplicate();
+    void nearDuplicateIsNearEitherWay_data();
+    void nearDuplicateIsNearEitherWay();
     void flatRowKeepsEveryImage();
     void otherShiftValues_data();
     void otherShiftValues();
@@ -76,6 +78,10 @@ private:
                                int height, const Texture& texture, bool withLayer0 = false);
     // Elements of width x height (layer 0) without pixels.
     CStitchOptions* sizedJob(tagStitchStyle style, int cols, int rows, int width, int height);
+    // Layer-1 bitmaps of fine random texture for the pair: the neighbour
+    // shows the element's scene moved by shift (layer-1 pixels; element
+    // pixel p + shift is neighbour pixel p), or another scene.
+    void lendLayers(CStitchElement* element, CStitchElement* neighbour, QPoint shift, bool copy = true);
     // The twin ((dx, dy), (0, 0)) for the pair and its overlap rectangles.
     static void coarseTwin(CStitchOptions* job, int col1, int row1, int col2, int row2, QPoint d, bool horizontal);
 
@@ -97,6 +103,24 @@ void TestLayerMatch::cleanup()
     m_host = nullptr;
     if (!QTest::currentTestFailed())
         QVERIFY2(clean, qPrintable(report));
+}
+
+void TestLayerMatch::lendLayers(CStitchElement* element, CStitchElement* neighbour, QPoint shift, bool copy)
+{
+    auto scene = [](int x, int y) {
+        quint32 h = quint32(x) * 73856093u ^ quint32(y) * 19349663u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        const unsigned v = 40 + (h >> 24) % 176;
+        return v << 16 | v << 8 | v;
+    };
+    for (CStitchElement* e : {element, neighbour}) {
+        CStitchPyramid& pyramid = e->m_Pyramid;
+        const QPoint at = e == element ? QPoint() : copy ? shift : QPoint(1000, 1000);
+        pyramid.AllocateLayers(2);
+        pyramid.m_lSupplied = 1;
+        pyramid.m_phLayers[1] = m_host->makeHandle(StitchTestHost::packed24(
+            pyramid.m_lWidth / 2, pyramid.m_lHeight / 2, [&](int x, int y) { return scene(x + at.x(), y + at.y()); }));
+    }
 }
 
 CStitchOptions* TestLayerMatch::sizedJob(tagStitchStyle style, int cols, int rows, int width, int height)
@@ -258,6 +282,10 @@ void TestLayerMatch::refineOverlapRegion()
         twins.m_Twins[twins.m_lCount][1] = b;
         ++twins.m_lCount;
     }
+    QPoint sum;
+    for (const QPoint& d : offsets)
+        sum += d;
+    lendLayers(element, neighbour, sum / int(offsets.size()));
     CStitchMatch(job).RefineOverlapRegion(&twins, 1, element, neighbour, horizontal);
     QCOMPARE(element->m_bInGrid, eInGrid);
     QCOMPARE(neighbour->m_bInGrid, nInGrid);
@@ -305,6 +333,7 @@ void TestLayerMatch::defaultedPairIsNoNearDuplicate()
             twins.m_Twins[twins.m_lCount][1] = b;
             ++twins.m_lCount;
         }
+        lendLayers(element, neighbour, horizontal ? QPoint(5, 0) : QPoint(0, 5));
         CStitchMatch(job).RefineOverlapRegion(&twins, 1, element, neighbour, horizontal);
         QCOMPARE(element->m_bInGrid, defaulted || !eLeavesWhenMatched);
         QCOMPARE(neighbour->m_bInGrid, defaulted || eLeavesWhenMatched);
@@ -314,6 +343,43 @@ void TestLayerMatch::defaultedPairIsNoNearDuplicate()
         QCOMPARE(rectOf(element->m_OverlapRects[slot]) + rectOf(element->m_OverlapRects[slot + 1]), expected);
         PSReleaseStitch(job);
     }
+}
+
+void TestLayerMatch::nearDuplicateIsNearEitherWay_data()
+{
+    QTest::addColumn<int>("along"); // layer-1 pixels, the element's less the neighbour's
+    QTest::addColumn<bool>("copy");  // the photos show it
+    QTest::addColumn<bool>("leaves");
+    // 200 pixels wide at layer 0: a tenth is 20, 10 layer-1 pixels.
+    QTest::newRow("a twentieth on") << 5 << true << true;
+    QTest::newRow("a twentieth back") << -5 << true << true;
+    QTest::newRow("the usual step") << 60 << true << false;
+    // A row listed the wrong way round: the neighbour lies 0.6 of the width
+    // before the element, no copy of it.
+    QTest::newRow("a step backwards") << -60 << true << false;
+    // Twins that went wrong: a twentieth on, and the photos differ there.
+    QTest::newRow("a twentieth on, another scene") << 5 << false << false;
+}
+
+void TestLayerMatch::nearDuplicateIsNearEitherWay()
+{
+    QFETCH(int, along);
+    QFETCH(bool, copy);
+    QFETCH(bool, leaves);
+    CStitchOptions* job = sizedJob(StitchStyleHorizontal, 3, 1, 200, 100);
+    CStitchElement* element = job->m_Matrix.GetElement(0, 0);
+    CStitchElement* neighbour = job->m_Matrix.GetElement(1, 0);
+    lendLayers(element, neighbour, QPoint(along, 0), copy);
+    PointTwinList twins;
+    for (const tagPOINT& b : {tagPOINT{20, 30}, tagPOINT{60, 30}, tagPOINT{40, 70}}) {
+        twins.m_Twins[twins.m_lCount][0] = tagPOINT{b.x + along, b.y};
+        twins.m_Twins[twins.m_lCount][1] = b;
+        ++twins.m_lCount;
+    }
+    CStitchMatch(job).RefineOverlapRegion(&twins, 1, element, neighbour, true);
+    QVERIFY(element->m_bInGrid);
+    QCOMPARE(neighbour->m_bInGrid, !leaves);
+    PSReleaseStitch(job);
 }
 
 void TestLayerMatch::flatRowKeepsEveryImage()

@@ -48,6 +48,9 @@ void TestFlatOverlaps::wholeOrRefused_data()
     QTest::newRow("night sky, row of 5") << MovingSubject::plasmaPhoto("summer_1am") << 0 << 5 << 1 << false << true;
     QTest::newRow("kite in the sky, row of 4") << MovingSubject::plasmaPhoto("Kite") << 0 << 4 << 1 << false << true;
     QTest::newRow("pastel haze, 2 x 2") << MovingSubject::plasmaPhoto("PastelHills") << 3 << 2 << 2 << false << true;
+    // Block matching paired up noise in the sea-and-sky overlap (detail
+    // under a level): matched, but nothing the agreement could judge.
+    QTest::newRow("sea and sky, column of 3") << MovingSubject::matePhoto("Aqua.jpg") << 1 << 1 << 3 << false << true;
     // A faint overlap (detail under 2 levels) that nothing was matched in
     // and that disagrees: named as unmatched, not taken for two places.
     QTest::newRow("cascade, row of 4") << MovingSubject::plasmaPhoto("Cascade") << 0 << 4 << 1 << false << true;
