@@ -70,30 +70,18 @@ void TestFlatOverlaps::wholeOrRefused()
     QFETCH(int, rows);
     QFETCH(bool, mustStitch);
     QFETCH(bool, named);
-    MovingSubject::Setup setup;
-    setup.scene = scene;
-    setup.style = style;
-    setup.cols = cols;
-    setup.rows = rows;
-    setup.width = 480;
-    setup.overlap = style == 1 ? 0.45 : 0.4;
-    const MovingSubject set(setup);
+    const MovingSubject set(MovingSubject::Setup::views(scene, style, cols, rows));
     QVERIFY(set.isValid());
     const int n = set.count();
 
     StitchTestHost host;
+    QList<int> views;
+    for (int i = 0; i < n; ++i)
+        views << i;
     QStringList loaded;
-    QList<tagPOINT> sizes;
-    for (int i = 0; i < n; ++i) {
-        loaded << QStringLiteral("view%1").arg(i);
-        sizes << tagPOINT{set.width(), set.height()};
-        host.addImage(loaded.last(), set.packed(i));
-    }
-    tagStitchCallbacks table = host.callbacks();
-    CStitchOptions* job = PSCreateStitch(tagStitchStyle(style), StitchOutputOriginal, StitchMethodCalibrated, &table);
+    CStitchOptions* job = set.loadedJob(host, views, &loaded);
     QVERIFY(job);
     auto release = qScopeGuard([job] { PSReleaseStitch(job); });
-    QCOMPARE(PSLoadImages(job, n, loaded, sizes.data()), 0);
     QStringList order = loaded;
     int c = 0, r = 0;
     QCOMPARE(PSAutoOrder(job, order, &c, &r, true, 4, 4), 0);

@@ -105,13 +105,7 @@ void TestMovingSubject::stitchesWithTheSubjectOnce()
     QFETCH(double, move);
     QFETCH(int, pair);
     QFETCH(bool, horizontalPair);
-    MovingSubject::Setup setup;
-    setup.scene = scene;
-    setup.style = style;
-    setup.cols = cols;
-    setup.rows = rows;
-    setup.width = 480;
-    setup.overlap = style == 1 ? 0.45 : 0.4;
+    MovingSubject::Setup setup = MovingSubject::Setup::views(scene, style, cols, rows);
     setup.subjectPhoto = subject;
     setup.shape = MovingSubject::Shape(shape);
     setup.subjectHeight = size;
@@ -126,19 +120,13 @@ void TestMovingSubject::stitchesWithTheSubjectOnce()
     // ordering puts them back, and the stitch keeps every photo in that
     // order.
     StitchTestHost host;
+    QList<int> views;
+    for (int j = 0; j < n; ++j)
+        views << n - 1 - j;
     QStringList loaded;
-    QList<tagPOINT> sizes;
-    for (int j = 0; j < n; ++j) {
-        const int view = n - 1 - j;
-        loaded << QStringLiteral("view%1").arg(view);
-        sizes << tagPOINT{width, height};
-        host.addImage(loaded.last(), set.packed(view));
-    }
-    tagStitchCallbacks table = host.callbacks();
-    CStitchOptions* job = PSCreateStitch(tagStitchStyle(style), StitchOutputOriginal, StitchMethodCalibrated, &table);
+    CStitchOptions* job = set.loadedJob(host, views, &loaded);
     QVERIFY(job);
     auto release = qScopeGuard([job] { PSReleaseStitch(job); });
-    QCOMPARE(PSLoadImages(job, n, loaded, sizes.data()), 0);
     QStringList order = loaded;
     int c = 0, r = 0;
     QCOMPARE(PSAutoOrder(job, order, &c, &r, true, 4, 4), 0);

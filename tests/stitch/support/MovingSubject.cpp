@@ -3,6 +3,7 @@
 #include "LayerAlignment.h"
 #include "StitchTestHost.h"
 
+#include "stitch/interface/PSStitch.h"
 #include "stitch/job/CStitchElement.h"
 #include "stitch/job/CStitchOptions.h"
 
@@ -130,6 +131,27 @@ QString MovingSubject::plasmaPhoto(const char* name)
             width = w, best = images.filePath(file);
     }
     return best;
+}
+
+CStitchOptions* MovingSubject::loadedJob(StitchTestHost& host, const QList<int>& views, QStringList* names) const
+{
+    QStringList loaded;
+    QList<tagPOINT> sizes;
+    for (int view : views) {
+        loaded << QStringLiteral("view%1").arg(view);
+        sizes << tagPOINT{width(), height()};
+        host.addImage(loaded.last(), packed(view));
+    }
+    if (names)
+        *names = loaded;
+    tagStitchCallbacks table = host.callbacks();
+    CStitchOptions* job =
+        PSCreateStitch(tagStitchStyle(m_setup.style), StitchOutputOriginal, StitchMethodCalibrated, &table);
+    if (job && PSLoadImages(job, int(loaded.size()), loaded, sizes.data()) != 0) {
+        PSReleaseStitch(job);
+        return nullptr;
+    }
+    return job;
 }
 
 QList<double> MovingSubject::pairMisses(const CStitchOptions* job) const

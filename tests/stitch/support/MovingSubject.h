@@ -12,6 +12,7 @@
 #include <memory>
 
 class CStitchOptions;
+class StitchTestHost;
 
 // Hand-held-like sets of views of a real photograph (Debian's
 // mate-backgrounds or plasma-workspace-wallpapers) with what a camera adds
@@ -40,6 +41,20 @@ public:
         double move = 0.08;          // share of the view's width, between the two shots
         int pair = 0;                // the subject's pair: element pair and pair + 1 (horizontal), or pair and the one below
         bool horizontalPair = true;
+
+        // The tests' sets: views 480 wide sharing 40 % (45 % in a column),
+        // no subject.
+        static Setup views(const QString& scene, int style, int cols, int rows)
+        {
+            Setup s;
+            s.scene = scene;
+            s.style = style;
+            s.cols = cols;
+            s.rows = rows;
+            s.width = 480;
+            s.overlap = style == 1 ? 0.45 : 0.4;
+            return s;
+        }
     };
 
     // A photograph of mate-backgrounds' nature set by file name, and the
@@ -62,6 +77,11 @@ public:
     // View i as the camera gave it (rows in memory order), and packed.
     const QImage& view(int i) const { return m_images.at(i); }
     QByteArray packed(int i) const;
+    // A stitching job in the set's style over the views given by index, in
+    // that order, lent through host as "view<i>" (their names in *names):
+    // loaded, not ordered. Null when it cannot be made or loaded; the
+    // caller releases it (PSReleaseStitch).
+    CStitchOptions* loadedJob(StitchTestHost& host, const QList<int>& views, QStringList* names) const;
 
     // Where pixel p of view `from` truly lies in view `to`, distortion and
     // all; false behind that camera.
