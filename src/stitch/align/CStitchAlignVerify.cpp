@@ -54,6 +54,9 @@ public:
         m_bHeld = handle != nullptr;
         m_bOk = m_bHeld && m_Image.Attach(handle) == 0 && m_Image.Lock() == 0;
         m_bLocked = m_bOk;
+        // Only a 24-bit bitmap with pixels is read.
+        const auto* header = m_bOk ? m_Image.Header() : nullptr;
+        m_bOk = header && header->biBitCount == 24 && header->biWidth > 0 && header->biHeight != 0;
     }
     ~LayerHold()
     {
@@ -163,10 +166,6 @@ int CarryNeighbour(const CStitchOptions* job, int col, int row, bool horizontal,
         return StitchBadArgument;
     CImage& imageA = holdA.Image();
     CImage& imageB = holdB.Image();
-    for (const CImage* image : {&imageA, &imageB})
-        if (!image->Header() || image->Header()->biBitCount != 24 || image->Header()->biWidth <= 0
-            || image->Header()->biHeight == 0)
-            return StitchBadArgument;
     struct
     {
         int width, height;
@@ -350,10 +349,6 @@ int CarryShifted(CStitchElement* e, CStitchElement* n, int layer, int dx, int dy
         return StitchBadArgument;
     const CImage& imageA = holdA.Image();
     const CImage& imageB = holdB.Image();
-    for (const CImage* image : {&imageA, &imageB})
-        if (!image->Header() || image->Header()->biBitCount != 24 || image->Header()->biWidth <= 0
-            || image->Header()->biHeight == 0)
-            return StitchBadArgument;
     const int widthA = imageA.Header()->biWidth, heightA = std::abs(imageA.Header()->biHeight);
     const int widthB = imageB.Header()->biWidth, heightB = std::abs(imageB.Header()->biHeight);
     const int left = std::max(0, -dx), top = std::max(0, -dy);
@@ -486,8 +481,8 @@ double CStitchAlign::PlacementDip(int col, int row, bool horizontal, int layer)
     double nearest = kNotShared;
     for (const int s : {-kPlacementShift, kPlacementShift})
         for (const bool along : {true, false}) {
-            const bool du = along == horizontal;
-            const double moved = difference(du ? s : 0.0, du ? 0.0 : s);
+            const bool acrossColumns = along == horizontal;
+            const double moved = difference(acrossColumns ? s : 0.0, acrossColumns ? 0.0 : s);
             if (moved >= 0.0 && (nearest < 0.0 || moved < nearest))
                 nearest = moved;
         }
