@@ -10,7 +10,8 @@ BUILD_PACKAGES=(
   qt6-5compat-dev qt6-image-formats-plugins qt6-translations-l10n qt6-qpa-plugins
   libqt6opengl6-dev qt6-svg-dev libgl-dev
   libraw-dev
-  libjpeg-dev libpng-dev libtiff-dev
+  libjpeg-dev libpng-dev libtiff-dev zlib1g-dev
+  liblcms2-dev
 )
 
 # Installs the named Debian packages that are missing; does nothing (and

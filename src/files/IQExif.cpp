@@ -5,7 +5,13 @@
 namespace {
 
 constexpr quint16 orientationTag = 0x0112;
+constexpr quint16 exifDirectoryTag = 0x8769;
+constexpr quint16 colourSpaceTag = 0xA001;
+constexpr quint16 interopDirectoryTag = 0xA005;
+constexpr quint16 interopIndexTag = 0x0001;
+constexpr quint16 asciiType = 2;
 constexpr quint16 shortType = 3;
+constexpr quint16 longType = 4;
 constexpr qint64 entryBytes = 12;
 
 // A TIFF structure inside the block, read with bounds: every read says
@@ -47,12 +53,54 @@ public:
     }
 
     qint64 size() const { return m_size; }
+    const uchar* data() const { return m_data; }
 
 private:
     const uchar* m_data;
     qint64 m_size;
     bool m_little = true;
 };
+
+// The entry of `tag` in the directory at `directory`: its type, count and
+// the offset of its value field. False when the directory cannot be read
+// or holds no such tag.
+struct Entry
+{
+    quint32 type = 0;
+    quint32 count = 0;
+    qint64 value = 0;
+};
+
+bool findEntry(const TiffView& tiff, quint32 directory, quint16 tag, Entry* found)
+{
+    quint32 entries = 0;
+    if (!tiff.number(directory, 2, &entries))
+        return false;
+    const qint64 first = qint64(directory) + 2;
+    const qint64 fitting = (tiff.size() - first) / entryBytes;
+    const qint64 count = qMin<qint64>(entries, qMax<qint64>(fitting, 0));
+    for (qint64 i = 0; i < count; ++i) {
+        const qint64 entry = first + entryBytes * i;
+        quint32 entryTag = 0;
+        if (!tiff.number(entry, 2, &entryTag))
+            return false;
+        if (entryTag != tag)
+            continue;
+        if (!tiff.number(entry + 2, 2, &found->type) || !tiff.number(entry + 4, 4, &found->count))
+            return false;
+        found->value = entry + 8;
+        return true;
+    }
+    return false;
+}
+
+// The directory a pointer tag of `directory` names.
+bool subDirectory(const TiffView& tiff, quint32 directory, quint16 tag, quint32* at)
+{
+    Entry entry;
+    return findEntry(tiff, directory, tag, &entry) && (entry.type == longType || entry.type == 13)
+           && entry.count == 1 && tiff.number(entry.value, 4, at);
+}
 
 } // namespace
 
@@ -87,4 +135,29 @@ int IQExif::orientation(const uchar* block, qint64 size)
         return value >= 1 && value <= 8 ? int(value) : 1;
     }
     return 1;
+}
+
+bool IQExif::saysAdobeRgb(const uchar* block, qint64 size)
+{
+    static const char exifHeader[6] = {'E', 'x', 'i', 'f', '\0', '\0'};
+    if (!block || size < qint64(sizeof exifHeader) || std::memcmp(block, exifHeader, sizeof exifHeader) != 0)
+        return false;
+    TiffView tiff(block + sizeof exifHeader, size - qint64(sizeof exifHeader));
+    quint32 first = 0;
+    quint32 exif = 0;
+    if (!tiff.order() || !tiff.number(4, 4, &first) || !subDirectory(tiff, first, exifDirectoryTag, &exif))
+        return false;
+    Entry space;
+    quint32 value = 0;
+    if (!findEntry(tiff, exif, colourSpaceTag, &space) || space.type != shortType || space.count < 1
+        || !tiff.number(space.value, 2, &value) || value != 0xFFFF)
+        return false;
+    // The index is four characters with the terminating zero, held in the
+    // entry itself.
+    quint32 interop = 0;
+    Entry index;
+    if (!subDirectory(tiff, exif, interopDirectoryTag, &interop) || !findEntry(tiff, interop, interopIndexTag, &index)
+        || index.type != asciiType || index.count < 3 || index.count > 4 || index.value > tiff.size() - 3)
+        return false;
+    return std::memcmp(tiff.data() + index.value, "R03", 3) == 0;
 }

@@ -8,6 +8,7 @@
 // wants the picture smaller. Everything else goes through Qt's readers in
 // IQImageIO itself.
 
+#include "files/IQColorProfile.h"
 #include "files/IQImageIO.h"
 #include "files/IQImageStructure.h"
 
@@ -36,6 +37,10 @@ struct Job
     // For a JPEG, what a walk over its markers found (null when the bytes
     // could not be walked).
     const IQImageStructure::JpegScans* jpeg = nullptr;
+    // The file's colours into sRGB, or null. IQImageIO applies it to what a
+    // decoder gives; a decoder whose pixels lose something before they
+    // reach it (a CMYK JPEG) applies it itself and says so.
+    const IQColorConversion* colour = nullptr;
 };
 
 struct Result
@@ -53,6 +58,8 @@ struct Result
     // it knows of the file's coding: a decoder that declines after that
     // leaves no judging to Qt's readers.
     bool judged = false;
+    // The decoder brought the pixels into sRGB itself (Job::colour).
+    bool coloured = false;
 };
 
 Result readJpeg(const Job& job);

@@ -1,12 +1,14 @@
 #include "files/IQImageIO.h"
 
 #include "files/IQAreaScaler.h"
+#include "files/IQColorProfile.h"
 #include "files/IQImageDecoders.h"
 #include "files/IQImageLimits.h"
 #include "files/IQImageStructure.h"
 #include "rawplugin/RawIOHandler.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -312,6 +314,14 @@ Decoded readWithQt(Input& input, const IQImageDecoders::Job& job, bool judged)
     QImage image = reader.read();
     if (image.isNull())
         return IQImageDecoders::failed(readFailure(reader, input));
+    if (reducedRead && job.colour) {
+        // Converted before it is reduced: a thumbnail is the average of the
+        // picture's sRGB values, as the whole picture reduced would be.
+        image = job.colour->apply(std::move(image));
+        if (image.isNull())
+            return IQImageDecoders::failed(IQImageLimits::tooLargeMessage(claimed, int(job.wholeLimit >> 20)));
+        result.coloured = image.colorSpace() == QColorSpace(QColorSpace::SRgb);
+    }
     if (reducedRead) {
         const QSize wanted = (*job.rule)(image.size());
         image = reduced(image, wanted.isValid() ? wanted.expandedTo(QSize(1, 1)) : wanted);
@@ -321,6 +331,34 @@ Decoded readWithQt(Input& input, const IQImageDecoders::Job& job, bool judged)
     result.image = image;
     result.status = Decoded::Done;
     return result;
+}
+
+// The one place a picture's colours are brought into sRGB, whichever
+// decoder read it. A picture that needs no conversion, or whose file says
+// nothing usable of its colours, keeps its values and is given no colour
+// space: every picture the road returns holds sRGB values, and a writer
+// never takes a tag that came with the file for one that still applies.
+Decoded inSrgb(Decoded decoded, const IQColorConversion* colour)
+{
+    if (decoded.status != Decoded::Done || decoded.image.isNull())
+        return decoded;
+    if (decoded.coloured) {
+        decoded.image.setColorSpace(QColorSpace(QColorSpace::SRgb));
+        return decoded;
+    }
+    if (!colour) {
+        decoded.image.setColorSpace(QColorSpace());
+        return decoded;
+    }
+    const QSize size = decoded.image.size();
+    decoded.image = colour->apply(std::move(decoded.image));
+    if (decoded.image.isNull())
+        return IQImageDecoders::failed(IQImageLimits::tooLargeMessage(size));
+    // A picture of another model than the profile's was left as it was,
+    // and is read as untagged.
+    if (decoded.image.colorSpace() != QColorSpace(QColorSpace::SRgb))
+        decoded.image.setColorSpace(QColorSpace());
+    return decoded;
 }
 
 // The road every read takes once its bytes are open.
@@ -338,13 +376,23 @@ Decoded read(Input& input, const IQImageIO::SizeRule* rule, bool headerOnly)
     job.headerOnly = headerOnly;
     job.wholeLimit = qint64(IQImageLimits::wholeLimitMB(job.rule != nullptr)) << 20;
 
+    // What the file says of its colours, looked for only when pixels are
+    // wanted: a size query never pays for a profile.
+    std::shared_ptr<const IQColorConversion> colour;
+    if (!headerOnly)
+        colour = IQColorConversion::make(overBytes(input, [&input](const uchar* data, qint64 size) {
+            return IQColorProfile::find(input.kind, data, size);
+        }));
+    job.colour = colour.get();
+
     Decoded decoded;
     decoded.status = Decoded::Declined;
     switch (input.kind) {
     case Kind::Jpeg: {
         const IQImageStructure::JpegScans scans = walkJpeg(input);
         job.jpeg = &scans;
-        return IQImageDecoders::readJpeg(job);
+        decoded = IQImageDecoders::readJpeg(job);
+        break;
     }
     case Kind::Png:
         decoded = IQImageDecoders::readPngRows(job);
@@ -355,9 +403,9 @@ Decoded read(Input& input, const IQImageIO::SizeRule* rule, bool headerOnly)
     default:
         break;
     }
-    if (decoded.status != Decoded::Declined)
-        return decoded;
-    return readWithQt(input, job, decoded.judged);
+    if (decoded.status == Decoded::Declined)
+        decoded = readWithQt(input, job, decoded.judged);
+    return inSrgb(std::move(decoded), colour.get());
 }
 
 QImage finish(const Decoded& decoded, QString* error)
@@ -374,6 +422,23 @@ QSize finishSize(const Decoded& decoded, QString* error)
         return decoded.size;
     setError(error, decoded.error.isEmpty() ? IQImageIO::damagedMessage() : decoded.error);
     return QSize();
+}
+
+// `image` as written: sRGB values, and for the formats that can say so, a
+// tag that says it, so that a colour-managed viewer shows exactly them. A
+// picture that came with another colour space (not from this road, which
+// converts) is converted first.
+QImage inSrgbForWriting(QImage image, const QByteArray& format)
+{
+    const QColorSpace srgb(QColorSpace::SRgb);
+    if (image.colorSpace().isValid() && image.colorSpace() != srgb) {
+        image.convertToColorSpace(srgb);
+        if (image.isNull())
+            return image;
+    }
+    const bool tagged = format == "jpg" || format == "jpeg" || format == "png";
+    image.setColorSpace(tagged ? srgb : QColorSpace());
+    return image;
 }
 
 } // namespace
@@ -441,7 +506,7 @@ bool IQImageIO::writeImage(const QImage& image, const QString& path, QString* er
         return false;
     }
     QImageWriter writer(&file, format);
-    if (!writer.write(image)) {
+    if (!writer.write(inSrgbForWriting(image, format))) {
         // The encoders leave their reason in the log and report no more than
         // "unknown error".
         setError(error, writer.error() == QImageWriter::UnknownError

@@ -14,12 +14,10 @@
 #include "files/IQImageDecoders.h"
 #include "files/IQImageLimits.h"
 
-#include <QColorSpace>
 #include <QIODevice>
 
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -129,7 +127,6 @@ bool readHeader(Reader& r)
     r.created = true;
     r.info.src = &r.source;
     jpeg_save_markers(&r.info, JPEG_APP0 + 1, 0xFFFF); // EXIF: the orientation
-    jpeg_save_markers(&r.info, JPEG_APP0 + 2, 0xFFFF); // the colour profile
     jpeg_read_header(&r.info, TRUE);
     return true;
 }
@@ -142,19 +139,6 @@ bool calcOutput(Reader& r)
     return true;
 }
 
-bool readProfile(Reader& r, QByteArray* profile)
-{
-    if (setjmp(r.jump))
-        return false;
-    JOCTET* data = nullptr;
-    unsigned int length = 0;
-    if (jpeg_read_icc_profile(&r.info, &data, &length) && data) {
-        *profile = QByteArray(reinterpret_cast<const char*>(data), int(length));
-        std::free(data);
-    }
-    return true;
-}
-
 // Adobe's CMYK as stored (inverted) to opaque RGB.
 void cmykRow(const JSAMPLE* in, QRgb* out, int width)
 {
@@ -164,18 +148,24 @@ void cmykRow(const JSAMPLE* in, QRgb* out, int width)
     }
 }
 
-bool readPixels(Reader& r, QImage* image, JSAMPLE* cmyk)
+// `colour`, when not null, is the file's CMYK profile: the samples go
+// through it rather than the plain inversion.
+bool readPixels(Reader& r, QImage* image, JSAMPLE* cmyk, const IQColorConversion* colour)
 {
     if (setjmp(r.jump))
         return false;
     r.decoding = true;
     jpeg_start_decompress(&r.info);
+    // Adobe's writers store CMYK inverted and say so with their marker.
+    const bool inverted = r.info.saw_Adobe_marker;
     while (r.info.output_scanline < r.info.output_height) {
         const int y = int(r.info.output_scanline);
         JSAMPROW row = cmyk ? cmyk : image->scanLine(y);
         if (jpeg_read_scanlines(&r.info, &row, 1) != 1)
             return false;
-        if (cmyk)
+        if (cmyk && colour)
+            colour->cmykRow(cmyk, reinterpret_cast<QRgb*>(image->scanLine(y)), image->width(), inverted);
+        else if (cmyk)
             cmykRow(cmyk, reinterpret_cast<QRgb*>(image->scanLine(y)), image->width());
     }
     jpeg_finish_decompress(&r.info);
@@ -285,11 +275,10 @@ IQImageDecoders::Result IQImageDecoders::readJpeg(const Job& job)
     std::unique_ptr<JSAMPLE[]> cmykBuffer(cmyk ? new (std::nothrow) JSAMPLE[size_t(decoded.width()) * 4] : nullptr);
     if (cmyk && !cmykBuffer)
         return failed(memoryMessage(stored, job));
-    QByteArray profile;
-    if (!readProfile(*r, &profile))
-        return failed(IQImageIO::damagedMessage());
+    const IQColorConversion* cmykColour =
+        cmyk && job.colour && job.colour->model() == IQColorConversion::Model::Cmyk ? job.colour : nullptr;
 
-    if (!readPixels(*r, &image, cmykBuffer.get())) {
+    if (!readPixels(*r, &image, cmykBuffer.get(), cmykColour)) {
         const bool memory = r->failure == JERR_OUT_OF_MEMORY || r->failure == JERR_NO_BACKING_STORE
                             || r->failure == JERR_TFILE_CREATE;
         return failed(memory ? memoryMessage(stored, job) : IQImageIO::damagedMessage());
@@ -305,8 +294,7 @@ IQImageDecoders::Result IQImageDecoders::readJpeg(const Job& job)
             image.setDotsPerMeterY(int(perMetre * r->info.Y_density));
         }
     }
-    if (!profile.isEmpty())
-        image.setColorSpace(QColorSpace::fromIccProfile(profile));
+    result.coloured = cmykColour != nullptr;
 
     result.image = transformed(scaledTo(std::move(image), target), turn);
     if (result.image.isNull())

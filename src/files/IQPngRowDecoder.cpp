@@ -6,16 +6,15 @@
 //
 // Ancillary chunks the program never uses (text, suggested palettes, EXIF,
 // histograms ...) are never inflated, here or on Qt's road: a 2 MB file of
-// compressed text chunks can ask for gigabytes. The colour space (iCCP,
-// sRGB, gAMA, cHRM) is read, so a reduced picture carries the same one as
-// the whole picture Qt's reader gives.
+// compressed text chunks can ask for gigabytes. The colour chunks are kept:
+// IQImageIO reads them from the file's bytes, and its conversion into sRGB
+// is applied here to every row before it is reduced (16-bit rows before
+// they become 8-bit), so a thumbnail is the whole picture's average.
 #include "files/IQAreaScaler.h"
 #include "files/IQImageDecoders.h"
 #include "files/IQImageLimits.h"
 
-#include <QColorSpace>
 #include <QIODevice>
-#include <QPointF>
 
 #include <algorithm>
 #include <cstring>
@@ -56,7 +55,13 @@ struct Reader
     int interlace = 0;
     bool alpha = false;
     bool grey = false; // grey without transparency: one byte a pixel
+    // The file's colours into sRGB, applied to each row before it is
+    // reduced; a 16-bit picture's rows are read at 16 bits (RGBA, or grey)
+    // and converted before they become 8-bit (`wide`).
+    const IQColorConversion* colour = nullptr;
+    bool wideRows = false;
     std::vector<png_byte> row;
+    std::vector<quint16> wide;
     std::unique_ptr<IQAreaScaler> scaler;
 
     ~Reader()
@@ -89,36 +94,6 @@ void skipUnusedChunks(png_structp png)
     png_set_chunk_malloc_max(png, chunkLimit);
 }
 
-// The colour space as Qt's reader takes it from the same chunks: an ICC
-// profile first, then the sRGB intent, then a gamma with the primaries of
-// cHRM or, without them, those of sRGB. libpng drops chunks that
-// contradict each other (a profile beside an sRGB chunk) before this.
-QColorSpace colourSpaceOf(png_structp png, png_infop info)
-{
-    png_charp name = nullptr;
-    int compression = 0;
-    png_bytep profile = nullptr;
-    png_uint_32 length = 0;
-    if (png_get_iCCP(png, info, &name, &compression, &profile, &length) && profile && length > 0) {
-        const QColorSpace space = QColorSpace::fromIccProfile(
-            QByteArray(reinterpret_cast<const char*>(profile), int(qMin<png_uint_32>(length, 0x7FFFFFFF))));
-        if (space.isValid())
-            return space;
-    }
-    int intent = 0;
-    if (png_get_sRGB(png, info, &intent))
-        return QColorSpace(QColorSpace::SRgb);
-    double fileGamma = 0;
-    if (!png_get_gAMA(png, info, &fileGamma) || fileGamma <= 0)
-        return QColorSpace();
-    const float gamma = float(1.0 / fileGamma);
-    double white[2], red[2], green[2], blue[2];
-    if (png_get_cHRM(png, info, &white[0], &white[1], &red[0], &red[1], &green[0], &green[1], &blue[0], &blue[1]))
-        return QColorSpace(QPointF(white[0], white[1]), QPointF(red[0], red[1]), QPointF(green[0], green[1]),
-                           QPointF(blue[0], blue[1]), QColorSpace::TransferFunction::Gamma, gamma);
-    return QColorSpace(QColorSpace::Primaries::SRgb, gamma);
-}
-
 bool readHeader(Reader& r)
 {
     if (setjmp(png_jmpbuf(r.png)))
@@ -137,6 +112,14 @@ bool setUpRows(Reader& r)
     if (setjmp(png_jmpbuf(r.png)))
         return false;
     png_set_expand(r.png); // palette to RGB, grey below 8 bits to 8, tRNS to alpha
+    if (r.wideRows) {
+        // Little-endian 16-bit RGBA or grey, as the conversion takes them.
+        png_set_swap(r.png);
+        if (!r.grey && !r.alpha)
+            png_set_filler(r.png, 0xFFFF, PNG_FILLER_AFTER);
+        png_read_update_info(r.png, r.info);
+        return png_get_rowbytes(r.png, r.info) == size_t(r.width) * (r.grey ? 2 : 8);
+    }
     png_set_scale_16(r.png);
     if (!r.grey) {
         png_set_gray_to_rgb(r.png);
@@ -165,7 +148,19 @@ bool readRows(Reader& r)
         return false;
     auto* pixels = reinterpret_cast<QRgb*>(r.row.data());
     for (png_uint_32 y = 0; y < r.height; ++y) {
-        png_read_row(r.png, r.row.data(), nullptr);
+        if (r.wideRows) {
+            png_read_row(r.png, reinterpret_cast<png_bytep>(r.wide.data()), nullptr);
+            if (r.grey)
+                r.colour->grey16Row(r.wide.data(), r.row.data(), int(r.width));
+            else
+                r.colour->rgba16Row(r.wide.data(), pixels, int(r.width));
+        } else {
+            png_read_row(r.png, r.row.data(), nullptr);
+            if (r.colour && r.grey)
+                r.colour->greyRow(r.row.data(), int(r.width));
+            else if (r.colour)
+                r.colour->rgbaRow(pixels, int(r.width));
+        }
         if (r.grey) {
             r.scaler->addGreyRow(r.row.data());
             continue;
@@ -330,8 +325,18 @@ IQImageDecoders::Result IQImageDecoders::readPngRows(const Job& job)
         return result;
     }
 
+    // Grey with alpha is widened to colour here, which a grey profile does
+    // not describe: IQImageIO converts it after the reduction.
+    const bool colourType = r.colourType != PNG_COLOR_TYPE_GRAY && r.colourType != PNG_COLOR_TYPE_GRAY_ALPHA;
+    if (job.colour
+        && ((job.colour->model() == IQColorConversion::Model::Rgb && colourType)
+            || (job.colour->model() == IQColorConversion::Model::Grey && r.grey)))
+        r.colour = job.colour;
+    r.wideRows = r.colour && r.depth == 16;
     if (!setUpRows(r))
         return failed(IQImageIO::damagedMessage());
+    if (r.wideRows)
+        r.wide.resize(size_t(r.width) * (r.grey ? 1 : 4));
     const QSize reduced = target.boundedTo(stored);
     using Rows = IQAreaScaler::Rows;
     r.scaler = std::make_unique<IQAreaScaler>(stored, reduced, r.grey ? Rows::Grey : r.alpha ? Rows::Alpha : Rows::Opaque);
@@ -341,7 +346,7 @@ IQImageDecoders::Result IQImageDecoders::readPngRows(const Job& job)
     if (!readRows(r))
         return failed(IQImageIO::damagedMessage());
     result.image = scaledTo(r.scaler->result(), target);
-    result.image.setColorSpace(colourSpaceOf(r.png, r.info));
+    result.coloured = r.colour != nullptr;
     result.status = result.image.isNull() ? Result::Failed : Result::Done;
     if (result.image.isNull())
         result.error = IQImageLimits::tooLargeMessage(stored, int(job.wholeLimit >> 20));

@@ -177,6 +177,64 @@ void convertRow(const uchar* line, const Layout& layout, QRgb* out, int width, b
     }
 }
 
+// The conversion each row takes before it is reduced, so that a reduced
+// picture is the average of converted pixels: RGB or palette (alpha as
+// stored, not premultiplied) under an RGB profile, grey without alpha under
+// a grey one. Null for the rest, which IQImageIO converts afterwards.
+const IQColorConversion* rowConversion(const Layout& layout, const IQColorConversion* colour)
+{
+    if (!colour || layout.premultiplied)
+        return nullptr;
+    if (colour->model() == IQColorConversion::Model::Rgb && (layout.colours == 3 || layout.palette))
+        return colour;
+    if (colour->model() == IQColorConversion::Model::Grey && isGrey(layout))
+        return colour;
+    return nullptr;
+}
+
+// One row through `colour` (rowConversion): grey into `grey`, colour into
+// `out`, alpha as stored. A 16-bit row is converted from its 16 bits.
+void convertColourRow(const uchar* line, const Layout& layout, const IQColorConversion* colour,
+                      std::vector<quint16>& wide, uchar* grey, QRgb* out, int width)
+{
+    if (layout.bits != 16 || layout.palette) {
+        if (isGrey(layout)) {
+            convertGreyRow(line, layout, grey, width);
+            colour->greyRow(grey, width);
+        } else {
+            convertRow(line, layout, out, width, false);
+            colour->rgbaRow(out, width);
+        }
+        return;
+    }
+    if (layout.colours == 1) {
+        for (int x = 0; x < width; ++x) {
+            const uint g = sampleAt(line, layout, x);
+            wide[size_t(x)] = quint16(layout.whiteIsZero ? 65535 - g : g);
+        }
+        colour->grey16Row(wide.data(), grey, width);
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        const qint64 first = qint64(x) * layout.samples;
+        quint16* pixel = wide.data() + 4 * size_t(x);
+        for (int c = 0; c < 3; ++c)
+            pixel[c] = quint16(sampleAt(line, layout, first + c));
+        pixel[3] = layout.alpha ? quint16(sampleAt(line, layout, first + 3)) : quint16(65535);
+    }
+    colour->rgba16Row(wide.data(), out, width);
+}
+
+void premultiplied(QRgb* pixels, int count)
+{
+    for (int x = 0; x < count; ++x) {
+        const QRgb p = pixels[x];
+        const uint a = qAlpha(p);
+        if (a != 255)
+            pixels[x] = qRgba(int(qRed(p) * a / 255), int(qGreen(p) * a / 255), int(qBlue(p) * a / 255), int(a));
+    }
+}
+
 // The layout of the current directory, or false when it is not one this
 // decoder reads.
 bool layoutOf(TIFF* tiff, Layout* layout, QImage::Format* wholeFormat)
@@ -340,6 +398,9 @@ IQImageDecoders::Result IQImageDecoders::readTiffRows(const Job& job)
     if (quint64(width) * quint64(layout.samples) * quint64(layout.bits) > line * 8)
         return failed(IQImageIO::damagedMessage());
     const bool grey = isGrey(layout);
+    const IQColorConversion* colour = rowConversion(layout, job.colour);
+    std::vector<quint16> wide(colour && layout.bits == 16 ? size_t(width) * 4 : 0);
+    result.coloured = colour != nullptr;
     if (wholeHere) {
         const QImage::Format format = grey ? QImage::Format_Grayscale8
                                       : !layout.alpha ? QImage::Format_RGB32
@@ -351,7 +412,10 @@ IQImageDecoders::Result IQImageDecoders::readTiffRows(const Job& job)
         for (uint32_t y = 0; y < height; ++y) {
             if (TIFFReadScanline(tiff, scanLine.data(), y, 0) < 0 || reader.failed)
                 return failed(IQImageIO::damagedMessage());
-            if (grey)
+            if (colour)
+                convertColourRow(scanLine.data(), layout, colour, wide, image.scanLine(int(y)),
+                                 reinterpret_cast<QRgb*>(image.scanLine(int(y))), int(width));
+            else if (grey)
                 convertGreyRow(scanLine.data(), layout, image.scanLine(int(y)), int(width));
             else
                 convertRow(scanLine.data(), layout, reinterpret_cast<QRgb*>(image.scanLine(int(y))), int(width),
@@ -372,7 +436,17 @@ IQImageDecoders::Result IQImageDecoders::readTiffRows(const Job& job)
     for (uint32_t y = 0; y < height; ++y) {
         if (TIFFReadScanline(tiff, scanLine.data(), y, 0) < 0 || reader.failed)
             return failed(IQImageIO::damagedMessage());
-        if (grey) {
+        if (colour) {
+            auto* samples = reinterpret_cast<uchar*>(pixels.data());
+            convertColourRow(scanLine.data(), layout, colour, wide, samples, pixels.data(), int(width));
+            if (grey) {
+                scaler.addGreyRow(samples);
+            } else {
+                if (layout.alpha)
+                    premultiplied(pixels.data(), int(width));
+                scaler.addRow(pixels.data());
+            }
+        } else if (grey) {
             auto* samples = reinterpret_cast<uchar*>(pixels.data());
             convertGreyRow(scanLine.data(), layout, samples, int(width));
             scaler.addGreyRow(samples);

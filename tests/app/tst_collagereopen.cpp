@@ -23,6 +23,7 @@
 #include "canvas/CPixmap.h"
 #include "canvas/Canvas.h"
 #include "canvas/PictureContent.h"
+#include "files/IQImageIO.h"
 
 #include <QCryptographicHash>
 #include <QSpinBox>
@@ -310,8 +311,10 @@ void TestCollageReopen::canvasAndExportAreTheSame()
 {
     QCOMPARE(m_renderBefore.size(), QSize(canvasWidth, canvasHeight));
     QVERIFY(m_renderAfter == m_renderBefore);
-    const QImage before(path(QStringLiteral("before.png")));
-    const QImage after(path(QStringLiteral("after.png")));
+    // Read back as the program reads them: the files' sRGB tag asks
+    // nothing of their values.
+    const QImage before = IQImageIO::readImage(path(QStringLiteral("before.png")));
+    const QImage after = IQImageIO::readImage(path(QStringLiteral("after.png")));
     QCOMPARE(before.size(), QSize(canvasWidth, canvasHeight));
     QVERIFY(after == before);
     QVERIFY(before.convertToFormat(QImage::Format_ARGB32) == m_renderBefore);

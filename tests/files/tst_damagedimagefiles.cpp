@@ -204,8 +204,8 @@ private slots:
     void unusedChunksAreNotInflated();
     void tooLargeIsNotDamaged();
     void greyWithAlphaKeepsItsAlpha();
-    void reducedPngKeepsTheColourSpace_data();
-    void reducedPngKeepsTheColourSpace();
+    void reducedPngAgreesWithTheWholeInColour_data();
+    void reducedPngAgreesWithTheWholeInColour();
     void plausibilityBoundsAreThoseOfTheFormats_data();
     void plausibilityBoundsAreThoseOfTheFormats();
 
@@ -596,39 +596,45 @@ void TestDamagedImageFiles::greyWithAlphaKeepsItsAlpha()
     }
 }
 
-void TestDamagedImageFiles::reducedPngKeepsTheColourSpace_data()
+void TestDamagedImageFiles::reducedPngAgreesWithTheWholeInColour_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("converted");
     const QByteArray gamma = bigEndian32(45455); // 1 / 2.2
-    QByteArray chromaticities;
+    QByteArray chromaticities; // sRGB's
     for (quint32 value : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u})
         chromaticities += bigEndian32(value);
     const QByteArray profile = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
     const QByteArray iccp = QByteArray("Adobe RGB\0\0", 11) + qCompress(profile).mid(4);
-    QTest::newRow("none") << pngWithChunks({});
-    QTest::newRow("ICC profile") << pngWithChunks({{"iCCP", iccp}});
-    QTest::newRow("sRGB") << pngWithChunks({{"sRGB", QByteArray(1, '\0')}});
-    QTest::newRow("gamma") << pngWithChunks({{"gAMA", gamma}});
-    QTest::newRow("gamma and primaries") << pngWithChunks({{"gAMA", gamma}, {"cHRM", chromaticities}});
+    QTest::newRow("none") << pngWithChunks({}) << false;
+    QTest::newRow("ICC profile") << pngWithChunks({{"iCCP", iccp}}) << true;
+    QTest::newRow("sRGB") << pngWithChunks({{"sRGB", QByteArray(1, '\0')}}) << false;
+    QTest::newRow("gamma") << pngWithChunks({{"gAMA", gamma}}) << false;
+    QTest::newRow("gamma and primaries") << pngWithChunks({{"gAMA", gamma}, {"cHRM", chromaticities}}) << false;
 }
 
-void TestDamagedImageFiles::reducedPngKeepsTheColourSpace()
+void TestDamagedImageFiles::reducedPngAgreesWithTheWholeInColour()
 {
     // The opened picture and its thumbnail are one picture: the reduced
-    // read carries the colour space Qt's reader gives the whole one.
+    // read (libpng's rows) is brought into sRGB as the whole one (Qt's
+    // reader) is; what says sRGB keeps the values as stored.
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, converted);
     QVERIFY(TestSupport::writeFile(path("space.png"), bytes));
     QImageReader reference(path("space.png"));
-    const QImage expected = reference.read();
-    QVERIFY(!expected.isNull());
+    const QImage stored = reference.read();
+    QVERIFY(!stored.isNull());
     const QImage whole = IQImageIO::readImage(path("space.png"));
     const QImage reduced = IQImageIO::readImage(path("space.png"), [](const QSize&) { return QSize(16, 12); });
     QCOMPARE(reduced.size(), QSize(16, 12));
-    QCOMPARE(whole.colorSpace(), expected.colorSpace());
-    QCOMPARE(reduced.colorSpace(), expected.colorSpace());
+    const QColorSpace said = converted ? QColorSpace(QColorSpace::SRgb) : QColorSpace();
+    QCOMPARE(whole.colorSpace(), said);
+    QCOMPARE(reduced.colorSpace(), said);
+    QCOMPARE(whole.pixel(3, 6) != stored.pixel(3, 6), converted);
+    QCOMPARE(whole.pixel(60, 6) != stored.pixel(60, 6), converted);
     // Left half blue-ish, right half orange: the reduction keeps each.
-    QCOMPARE(reduced.pixel(3, 6), expected.pixel(3, 6));
-    QCOMPARE(reduced.pixel(12, 6), expected.pixel(60, 6));
+    QCOMPARE(reduced.pixel(3, 6), whole.pixel(3, 6));
+    QCOMPARE(reduced.pixel(12, 6), whole.pixel(60, 6));
 }
 
 void TestDamagedImageFiles::plausibilityBoundsAreThoseOfTheFormats_data()

@@ -3,12 +3,22 @@
 #include "ImageFixtures.h"
 #include "support/TestSupport.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
+
+// The values of a picture read back, without the sRGB tag the writer gives
+// every file.
+QImage pixelsOf(const QImage& image)
+{
+    QImage values = image.convertToFormat(QImage::Format_RGB32);
+    values.setColorSpace(QColorSpace());
+    return values;
+}
 
 struct Saved
 {
@@ -106,7 +116,7 @@ void TestSaveImageThread::writesFormatOfSuffix()
     QImageReader reader(path(name));
     reader.setDecideFormatFromContent(true);
     QCOMPARE(reader.format(), format);
-    const QImage back = reader.read().convertToFormat(QImage::Format_RGB32);
+    const QImage back = pixelsOf(reader.read());
     QCOMPARE(back.size(), image.size());
     if (lossless)
         QCOMPARE(back, image);
@@ -174,7 +184,7 @@ void TestSaveImageThread::replacesExistingFile()
     const QList<Saved> received = save(testImage(), target);
     QCOMPARE(received.size(), 1);
     QVERIFY(received[0].succeed);
-    QCOMPARE(QImage(target).convertToFormat(QImage::Format_RGB32), testImage());
+    QCOMPARE(pixelsOf(QImage(target)), testImage());
 }
 
 void TestSaveImageThread::callerMayChangeImageAfterWorkerIsMade()
@@ -189,7 +199,7 @@ void TestSaveImageThread::callerMayChangeImageAfterWorkerIsMade()
     delete worker;
 
     QCOMPARE(results, QList<bool>{true});
-    QCOMPARE(QImage(path("snapshot.png")).convertToFormat(QImage::Format_RGB32), testImage());
+    QCOMPARE(pixelsOf(QImage(path("snapshot.png"))), testImage());
 }
 
 QTEST_MAIN(TestSaveImageThread)

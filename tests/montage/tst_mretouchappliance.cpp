@@ -15,6 +15,7 @@
 #include "canvas/PictureContent.h"
 #include "filebrowser/IQThumbsViewer.h"
 #include "files/IQImageFileItem.h"
+#include "files/IQImageIO.h"
 #include "support/TestSupport.h"
 #include "widgets/PixmapButton.h"
 #include "widgets/QDoubleSlider.h"
@@ -247,7 +248,9 @@ void TestMRetouchAppliance::roadFromStep2()
     DialogDriver::answerFileDialog(m_dir->path(), {QStringLiteral("mosaic.png")});
     ui.bSaveImage->click();
     QVERIFY(QFile::exists(out));
-    const QImage written(out);
+    // Read back as the program reads it: the file's sRGB tag asks nothing
+    // of its values.
+    const QImage written = IQImageIO::readImage(out);
     QCOMPARE(written.size(), QSize(2000, 1500));
     const QImage shown = canvas->backContent()->photo()->toImage().convertToFormat(QImage::Format_RGB32);
     QVERIFY(written.convertToFormat(QImage::Format_RGB32) == shown);

@@ -665,13 +665,42 @@ struct Expected
     std::function<const QRgb*(int y)> row;
     QImage whole; // the whole picture (ARGB32), where it is small enough to hold
     QColorSpace space;
+    // Levels a channel may differ by where the reference was brought into
+    // sRGB by Qt's colour engine and the road by LittleCMS: the two round
+    // apart, and the road reduces before it converts.
+    int colourSlack = 0;
     bool alpha = false;
     std::function<QImage(QSize)> reduce; // premultiplied
 };
 
-Expected fromPicture(const QImage& picture)
+// True for the colour spaces the road takes as sRGB as they are: sRGB
+// itself, and a gamma of 2.2 on sRGB's primaries (what most PNG writers
+// store beside sRGB values).
+bool meansSrgb(const QColorSpace& space)
+{
+    if (space == QColorSpace(QColorSpace::SRgb))
+        return true;
+    return space.primaries() == QColorSpace::Primaries::SRgb
+           && space.transferFunction() == QColorSpace::TransferFunction::Gamma && qAbs(space.gamma() - 2.2f) < 0.02f;
+}
+
+// Every picture the road gives holds sRGB values: a reference in another
+// colour space is converted (by Qt's own engine, apart from the road's) and
+// then says sRGB; one that is sRGB already says nothing, as the road's do.
+void inSrgb(QImage* picture, Expected* expected)
+{
+    if (!picture->colorSpace().isValid() || meansSrgb(picture->colorSpace())) {
+        picture->setColorSpace(QColorSpace());
+        return;
+    }
+    picture->convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+    expected->colourSlack = 3;
+}
+
+Expected fromPicture(QImage picture)
 {
     Expected expected;
+    inSrgb(&picture, &expected);
     expected.size = picture.size();
     expected.space = picture.colorSpace();
     expected.whole = picture.convertToFormat(QImage::Format_ARGB32);
@@ -719,7 +748,8 @@ Expected expectedOf(const Row& row, const QString& path)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
-        const QImage twin = reader.read().convertToFormat(QImage::Format_ARGB32);
+        QImage twin = reader.read().convertToFormat(QImage::Format_ARGB32);
+        inSrgb(&twin, &expected);
         if (!isFlat(twin) || hasAlpha(twin)) {
             expected.problem = QStringLiteral("Qt's reader does not read the twin file as one opaque colour");
             return expected;
@@ -763,8 +793,13 @@ QString spaceText(const QColorSpace& space)
 // rows (ARGB32) `expected` gives. Taken in bands of rows, so that a large
 // picture is never widened to 32 bits whole; 32-bit opaque rows are
 // compared as they are (RGB32 stores its alpha as 0xFF).
-QString sameWhole(const QImage& got, QSize size, const std::function<const QRgb*(int)>& expected)
+QString sameWhole(const QImage& got, QSize size, const std::function<const QRgb*(int)>& expected, int slack = 0)
 {
+    const auto near = [slack](QRgb a, QRgb b) {
+        return a == b
+               || (qAbs(qRed(a) - qRed(b)) <= slack && qAbs(qGreen(a) - qGreen(b)) <= slack
+                   && qAbs(qBlue(a) - qBlue(b)) <= slack && qAlpha(a) == qAlpha(b));
+    };
     if (got.size() != size)
         return QStringLiteral("gave %1, expected %2").arg(sizeText(got.size()), sizeText(size));
     const bool asIs = got.format() == QImage::Format_ARGB32 || got.format() == QImage::Format_RGB32;
@@ -787,7 +822,7 @@ QString sameWhole(const QImage& got, QSize size, const std::function<const QRgb*
             if (std::memcmp(a, b, bytes) == 0)
                 continue;
             for (int x = 0; x < got.width(); ++x) {
-                if (a[x] == b[x])
+                if (near(a[x], b[x]))
                     continue;
                 if (differing++ == 0) {
                     first = QPoint(x, top + i);
@@ -1012,7 +1047,7 @@ private:
         if (m_expected.alpha && !got.hasAlphaChannel())
             problem(road, QStringLiteral("the alpha is dropped (format %1)").arg(int(got.format())));
         const QString difference =
-            closeTo(got, reducedTo(got.size()), View::WithAlpha, m_row.dctScaled, areaTolerance);
+            closeTo(got, reducedTo(got.size()), View::WithAlpha, m_row.dctScaled, areaTolerance + m_expected.colourSlack);
         if (!difference.isEmpty())
             problem(road, difference);
         sameSpace(road, got);
@@ -1024,7 +1059,7 @@ private:
         const QImage got = timed("whole read", [&] { return IQImageIO::readImage(m_path, &error); });
         if (got.isNull())
             return problem("whole read", QStringLiteral("refused: ") + error);
-        const QString difference = sameWhole(got, m_expected.size, m_expected.row);
+        const QString difference = sameWhole(got, m_expected.size, m_expected.row, m_expected.colourSlack);
         if (!difference.isEmpty())
             problem("whole read", difference);
         sameSpace("whole read", got);
@@ -1081,7 +1116,7 @@ private:
                                                                    (cover.height() - tileSize.height()) / 2),
                                                             tileSize));
         const QString difference = closeTo(block.image, expected, View::Opaque, m_row.dctScaled,
-                                           areaTolerance + (m_expected.alpha ? opaqueSlack : 0));
+                                           areaTolerance + m_expected.colourSlack + (m_expected.alpha ? opaqueSlack : 0));
         if (!difference.isEmpty())
             problem("montage tile block", difference);
         sameSpace("montage tile block", block.image);
@@ -1099,8 +1134,8 @@ private:
         const QString difference =
             m_expected.alpha
                 ? closeTo(got, m_expected.whole.convertToFormat(QImage::Format_ARGB32_Premultiplied), View::Opaque,
-                          false, 1)
-                : sameWhole(got, m_expected.size, m_expected.row);
+                          false, 1 + m_expected.colourSlack)
+                : sameWhole(got, m_expected.size, m_expected.row, m_expected.colourSlack);
         if (!difference.isEmpty())
             problem(road, difference);
         sameSpace(road, got);
@@ -1116,7 +1151,7 @@ private:
         if (got.size() != wanted)
             return problem(road, QStringLiteral("gave %1, expected %2").arg(sizeText(got.size()), sizeText(wanted)));
         const QString difference = closeTo(got, reducedTo(wanted), View::Opaque, m_row.dctScaled,
-                                           areaTolerance + (m_expected.alpha ? opaqueSlack : 0));
+                                           areaTolerance + m_expected.colourSlack + (m_expected.alpha ? opaqueSlack : 0));
         if (!difference.isEmpty())
             problem(road, difference);
         sameSpace(road, got);
@@ -1149,7 +1184,7 @@ private:
         if (got.isNull()) {
             problem("project preview", QStringLiteral("refused: ") + error);
         } else {
-            const QString difference = sameWhole(got, m_expected.size, m_expected.row);
+            const QString difference = sameWhole(got, m_expected.size, m_expected.row, m_expected.colourSlack);
             if (!difference.isEmpty())
                 problem("project preview", difference);
             sameSpace("project preview", got);
