@@ -549,10 +549,13 @@ std::unique_ptr<IQColorConversion::Transforms> build(cmsHPROFILE given, Source::
     Profile input(given);
     if (!input.handle)
         return nullptr;
-    const cmsProfileClassSignature deviceClass = cmsGetDeviceClass(input.handle);
+    // The signatures are the file's own four bytes, of any value: they are
+    // held as numbers, not as LittleCMS's enumerations, which name only the
+    // known ones.
+    const cmsUInt32Number deviceClass = cmsUInt32Number(cmsGetDeviceClass(input.handle));
     if (deviceClass == cmsSigLinkClass || deviceClass == cmsSigAbstractClass || deviceClass == cmsSigNamedColorClass)
         return nullptr;
-    const cmsColorSpaceSignature space = cmsGetColorSpace(input.handle);
+    const cmsUInt32Number space = cmsUInt32Number(cmsGetColorSpace(input.handle));
     const bool fits = pixels == Source::Pixels::Unknown
                       || (pixels == Source::Pixels::Colour && space == cmsSigRgbData)
                       || (pixels == Source::Pixels::Grey && space == cmsSigGrayData)
