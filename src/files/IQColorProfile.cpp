@@ -7,6 +7,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -855,4 +857,100 @@ void IQColorConversion::greyRow(uchar* pixels, int width) const
 {
     if (m_model == Model::Grey && width > 0)
         cmsDoTransform(m_transforms->eight, pixels, pixels, cmsUInt32Number(width));
+}
+
+// --- converting beside the decode ---------------------------------------
+
+// Shared with the tasks handed to the workers, which may start after the
+// pipeline is gone: a task touches the picture only once it has claimed a
+// band, and no band can be claimed once the pipeline has finished or gone.
+struct IQColorConversion::Pipeline::State
+{
+    static constexpr int band = 64;
+    cmsHTRANSFORM transform = nullptr;
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    int width = 0;
+    int height = 0;
+    int bands = 0;
+    std::atomic<int> ready{0};    // rows decoded
+    std::atomic<int> next{0};     // the next band to claim
+    std::atomic<int> done{0};     // bands converted
+    std::mutex mutex;
+    std::condition_variable converted;
+
+    bool isReady(int b) const { return qMin((b + 1) * band, height) <= ready.load(std::memory_order_acquire); }
+
+    // Converts the bands that are ready and not yet claimed.
+    void work()
+    {
+        for (;;) {
+            int b = next.load();
+            if (b >= bands || !isReady(b))
+                return;
+            if (!next.compare_exchange_weak(b, b + 1))
+                continue;
+            const int last = qMin((b + 1) * band, height);
+            for (int y = b * band; y < last; ++y)
+                cmsDoTransform(transform, bits + y * stride, bits + y * stride, cmsUInt32Number(width));
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                done.fetch_add(1);
+            }
+            converted.notify_all();
+        }
+    }
+
+    // Waits until the bands claimed so far are converted.
+    void wait()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        converted.wait(lock, [this] { return done.load() >= qMin(next.load(), bands); });
+    }
+};
+
+IQColorConversion::Pipeline::Pipeline(const IQColorConversion& colour, QImage* image)
+    : m_state(std::make_shared<State>())
+{
+    m_state->transform = colour.m_model == Model::Rgb ? colour.m_transforms->eight : nullptr;
+    if (!m_state->transform || !image || image->isNull()
+        || (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32)) {
+        m_state->bands = 0;
+        return;
+    }
+    m_state->bits = image->bits();
+    m_state->stride = image->bytesPerLine();
+    m_state->width = image->width();
+    m_state->height = image->height();
+    m_state->bands = (image->height() + State::band - 1) / State::band;
+}
+
+IQColorConversion::Pipeline::~Pipeline()
+{
+    // No band is claimed from here on; those under way are waited for.
+    const int claimed = m_state->next.exchange(m_state->bands);
+    {
+        std::unique_lock<std::mutex> lock(m_state->mutex);
+        m_state->converted.wait(lock, [&] { return m_state->done.load() >= qMin(claimed, m_state->bands); });
+    }
+}
+
+void IQColorConversion::Pipeline::rowsReady(int rows)
+{
+    State& state = *m_state;
+    state.ready.store(qMin(rows, state.height), std::memory_order_release);
+    // A task for each band that has come ready: a worker free now takes
+    // it, and the decode goes on meanwhile.
+    while (m_handedOn < state.bands && state.isReady(m_handedOn)) {
+        ++m_handedOn;
+        std::shared_ptr<State> shared = m_state;
+        CpuExecutor::shared().submit([shared] { shared->work(); });
+    }
+}
+
+void IQColorConversion::Pipeline::finish()
+{
+    m_state->ready.store(m_state->height, std::memory_order_release);
+    m_state->work();
+    m_state->wait();
 }

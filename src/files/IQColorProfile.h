@@ -104,6 +104,31 @@ public:
     void greyRow(uchar* pixels, int width) const;
     void grey16Row(const quint16* grey, uchar* out, int width) const;
 
+    // Converts an 8-bit RGB32 or ARGB32 picture's rows in bands on the
+    // program's worker threads as a decoder hands them over, so that the
+    // conversion runs beside the decode rather than after it. The picture
+    // must stay where it is until finish() returns or the pipeline goes
+    // (which waits for the bands under way, after a failed decode too).
+    class Pipeline
+    {
+    public:
+        Pipeline(const IQColorConversion& colour, QImage* image);
+        ~Pipeline();
+        Pipeline(const Pipeline&) = delete;
+        Pipeline& operator=(const Pipeline&) = delete;
+
+        // Rows [0, rows) are decoded.
+        void rowsReady(int rows);
+        // Every row is decoded: converts what is left, this thread taking
+        // part, and returns once every row is converted.
+        void finish();
+
+    private:
+        struct State;
+        std::shared_ptr<State> m_state;
+        int m_handedOn = 0; // bands handed to the workers
+    };
+
     // LittleCMS's transforms, kept out of this header.
     struct Transforms;
 

@@ -43,6 +43,9 @@ struct Reader
     bool decoding = false; // past the header: a warning now means damage
     bool warned = false;
     int failure = 0;       // the message code of the error that stopped it
+    // Brings the decoded rows into sRGB beside the decode (a whole colour
+    // picture with a profile), or null.
+    IQColorConversion::Pipeline* pipeline = nullptr;
     JOCTET buffer[kChunk];
 };
 
@@ -167,6 +170,8 @@ bool readPixels(Reader& r, QImage* image, JSAMPLE* cmyk, const IQColorConversion
             colour->cmykRow(cmyk, reinterpret_cast<QRgb*>(image->scanLine(y)), image->width(), inverted);
         else if (cmyk)
             cmykRow(cmyk, reinterpret_cast<QRgb*>(image->scanLine(y)), image->width());
+        if (r.pipeline)
+            r.pipeline->rowsReady(y + 1);
     }
     jpeg_finish_decompress(&r.info);
     return true;
@@ -278,6 +283,14 @@ IQImageDecoders::Result IQImageDecoders::readJpeg(const Job& job)
     const IQColorConversion* cmykColour =
         cmyk && job.colour && job.colour->model() == IQColorConversion::Model::Cmyk ? job.colour : nullptr;
 
+    // A whole colour picture is converted beside its decode; a reduced one,
+    // a fraction of the work, after it (IQImageIO).
+    std::unique_ptr<IQColorConversion::Pipeline> pipeline;
+    if (!cmyk && !grey && denominator == 1 && job.colour && job.colour->model() == IQColorConversion::Model::Rgb) {
+        pipeline = std::make_unique<IQColorConversion::Pipeline>(*job.colour, &image);
+        r->pipeline = pipeline.get();
+    }
+
     if (!readPixels(*r, &image, cmykBuffer.get(), cmykColour)) {
         const bool memory = r->failure == JERR_OUT_OF_MEMORY || r->failure == JERR_NO_BACKING_STORE
                             || r->failure == JERR_TFILE_CREATE;
@@ -285,6 +298,8 @@ IQImageDecoders::Result IQImageDecoders::readJpeg(const Job& job)
     }
     if (r->ranOut || r->warned)
         return failed(IQImageIO::damagedMessage());
+    if (pipeline)
+        pipeline->finish();
 
     if (r->info.saw_JFIF_marker) {
         // Density in dots per inch (1) or per centimetre (2).
@@ -294,7 +309,7 @@ IQImageDecoders::Result IQImageDecoders::readJpeg(const Job& job)
             image.setDotsPerMeterY(int(perMetre * r->info.Y_density));
         }
     }
-    result.coloured = cmykColour != nullptr;
+    result.coloured = cmykColour || pipeline;
 
     result.image = transformed(scaledTo(std::move(image), target), turn);
     if (result.image.isNull())

@@ -221,6 +221,8 @@ private slots:
     void malformedProfileReadsAsUntagged();
     void writtenPictureSaysSrgb_data();
     void writtenPictureSaysSrgb();
+    void damagedTaggedJpegIsRefused_data();
+    void damagedTaggedJpegIsRefused();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -630,6 +632,45 @@ void TestColourProfiles::writtenPictureSaysSrgb()
 int main(int argc, char** argv)
 {
     return MemoryProbe::testMain<QGuiApplication, TestColourProfiles>(argc, argv, {{"malformed", malformedChild}});
+}
+
+void TestColourProfiles::damagedTaggedJpegIsRefused_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("cut in its first band") << QStringLiteral("cut:0.1");
+    QTest::newRow("cut half-way") << QStringLiteral("cut:0.5");
+    QTest::newRow("cut before its end marker") << QStringLiteral("cut:0.97");
+    QTest::newRow("scan data garbled half-way") << QStringLiteral("garble:0.5");
+}
+
+void TestColourProfiles::damagedTaggedJpegIsRefused()
+{
+    // A whole tagged photograph is converted in bands beside its decode: a
+    // decode that fails part-way must still be told as damage, with no band
+    // left converting into a picture that is gone (the sanitizers watch).
+    QFETCH(QString, damage);
+    if (!m_ready)
+        QSKIP("no photograph");
+    QFile source(path("adobe-3-markers.jpg"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    QVERIFY(!IQImageIO::readImage(source.fileName()).isNull());
+    const double at = damage.section(QLatin1Char(':'), 1).toDouble();
+    // The scan data start after the start-of-scan header; the damage lies
+    // in them.
+    const int scan = bytes.indexOf(QByteArray("\xFF\xDA", 2));
+    QVERIFY(scan > 0);
+    const int place = scan + 16 + int((bytes.size() - scan - 16) * at);
+    if (damage.startsWith(QLatin1String("cut"))) {
+        bytes.truncate(place);
+    } else {
+        for (int i = 0; i < 64; ++i)
+            bytes[place + i] = char(0xFF - i); // markers no coder writes mid-scan
+    }
+    addFile(QStringLiteral("damaged.jpg"), bytes);
+    QString error;
+    QVERIFY(IQImageIO::readImage(path("damaged.jpg"), &error).isNull());
+    QCOMPARE(error, IQImageIO::damagedMessage());
 }
 
 #include "tst_colourprofiles.moc"

@@ -14,6 +14,7 @@
 #include "concurrency/CpuExecutor.h"
 #include "TsanCheck.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -93,7 +94,12 @@ int main(int argc, char** argv)
     QList<QString> photos;
     for (int i = 0; i < 8; ++i) {
         photos << dir.filePath(QStringLiteral("p%1.jpg").arg(i));
-        pattern(480, 360, i).save(photos.last());
+        // Every other photo carries a colour profile: their conversions are
+        // made and shared between the decoding threads.
+        QImage photo = pattern(480, 360, i);
+        if (i % 2)
+            photo.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+        photo.save(photos.last());
     }
 
     {
