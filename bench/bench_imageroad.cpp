@@ -12,6 +12,11 @@
 // the whole read of a 12 MP photograph in each EXIF orientation beside
 // Qt's reader of the same file; and the thumbnail of progressive JPEGs of
 // 45 and 96 megapixels, whose coefficients are all held at full size.
+//
+// And the price of colour: the 12 MP photograph untagged and tagged with a
+// Display P3 and an Adobe RGB profile (made with LittleCMS, embedded in
+// APP2), read whole beside Qt's reader converting to sRGB itself, and
+// reduced to a 256-pixel thumbnail.
 #include "BenchPhoto.h"
 #include "MontagePhotos.h"
 #include "ProcessMemory.h"
@@ -25,6 +30,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QBuffer>
+#include <QColorSpace>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
@@ -39,6 +45,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <lcms2.h>
 
 namespace {
 
@@ -274,6 +281,137 @@ void BM_ProgressiveThumbnail(benchmark::State& state)
     thumbnailsWithPeak(state, progressivePicture(state.range(0) == 0 ? QSize(8300, 5500) : QSize(12000, 8000)));
 }
 BENCHMARK(BM_ProgressiveThumbnail)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The colour spaces a photograph is tagged with in the colour cases.
+enum class Tag { None, DisplayP3, AdobeRgb };
+
+// A matrix-and-curves profile of D65 white and the given primaries (x, y),
+// as LittleCMS saves it; empty for Tag::None.
+QByteArray profileOf(Tag tag)
+{
+    if (tag == Tag::None)
+        return QByteArray();
+    const cmsCIExyY white = {0.3127, 0.3290, 1.0};
+    const bool p3 = tag == Tag::DisplayP3;
+    const cmsCIExyYTRIPLE primaries = p3 ? cmsCIExyYTRIPLE{{0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}}
+                                         : cmsCIExyYTRIPLE{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+    // Display P3 takes sRGB's tone curve, Adobe RGB a gamma of 563/256.
+    const cmsFloat64Number srgbCurve[5] = {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045};
+    cmsToneCurve* curve = p3 ? cmsBuildParametricToneCurve(nullptr, 4, srgbCurve) : cmsBuildGamma(nullptr, 563.0 / 256.0);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(curve);
+    QByteArray bytes;
+    cmsUInt32Number size = 0;
+    if (profile && cmsSaveProfileToMem(profile, nullptr, &size)) {
+        bytes.resize(qsizetype(size));
+        if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
+            bytes.clear();
+    }
+    if (profile)
+        cmsCloseProfile(profile);
+    return bytes;
+}
+
+// The 12 MP photograph as a baseline JPEG (quality 90, 4:2:0) written by
+// libjpeg with `tag`'s profile in APP2; once a run. The pixels are the same
+// in every file: only the tag differs.
+QString taggedPhoto(Tag tag)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tagged-%1.jpg").arg(int(tag)));
+    if (QFile::exists(path))
+        return path;
+    const QByteArray profile = profileOf(tag);
+    if (tag != Tag::None && profile.isEmpty())
+        return QString();
+    const QImage& photo = BenchPhoto::picture(12);
+    FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!out)
+        return QString();
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = JDIMENSION(photo.width());
+    info.image_height = JDIMENSION(photo.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_EXT_BGR; // the photograph's layout
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    if (!profile.isEmpty())
+        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(profile.constData()), unsigned(profile.size()));
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {const_cast<JSAMPROW>(photo.constScanLine(int(info.next_scanline)))};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(out);
+    return path;
+}
+
+// Arguments: the tag, then 0 for the image road, 1 for Qt's reader with
+// Qt's own conversion into sRGB (QColorSpace) where the file is tagged.
+void BM_ColourWholeRead(benchmark::State& state)
+{
+    const QString path = taggedPhoto(Tag(state.range(0)));
+    if (path.isEmpty()) {
+        state.SkipWithError("the photograph could not be written");
+        return;
+    }
+    const bool qt = state.range(1) == 1;
+    for (auto _ : state) {
+        QImage image;
+        if (qt) {
+            QImageReader reader(path);
+            image = reader.read();
+            if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
+                image.convertToColorSpace(QColorSpace::SRgb);
+        } else {
+            image = IQImageIO::readImage(path);
+        }
+        if (image.isNull()) {
+            state.SkipWithError("not read");
+            return;
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_ColourWholeRead)
+    ->ArgsProduct({{int(Tag::None), int(Tag::DisplayP3), int(Tag::AdobeRgb)}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// The tagged and untagged photograph reduced to 256 pixels on its long side,
+// as the browser's thumbnails and the montage's tiles read it.
+void BM_ColourReducedRead(benchmark::State& state)
+{
+    const QString path = taggedPhoto(Tag(state.range(0)));
+    if (path.isEmpty()) {
+        state.SkipWithError("the photograph could not be written");
+        return;
+    }
+    const IQImageIO::SizeRule thumbnail = [](const QSize& upright) {
+        return upright.scaled(256, 256, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    };
+    for (auto _ : state) {
+        const QImage image = IQImageIO::readImage(path, thumbnail);
+        if (image.isNull()) {
+            state.SkipWithError("not read");
+            return;
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_ColourReducedRead)
+    ->DenseRange(int(Tag::None), int(Tag::AdobeRgb))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 } // namespace
 

@@ -23,10 +23,10 @@
 //
 // Beyond the sanitizers, the header's promises are checked: a profile found
 // is the one wrapped, one of another model than the file's pixels is not
-// used, a converted picture keeps its size and alpha, a grey
-// one stays grey, one of another model than the profile's comes back as it
-// was, the 16-bit row conversions agree with the whole picture's, and CMYK
-// rows come out opaque.
+// used, a converted picture keeps its size and alpha, a grey one stays
+// grey, one of another model than the profile's comes back as it was, the
+// 16-bit row conversions agree with the whole picture's, and CMYK rows come
+// out opaque.
 #include "files/IQColorProfile.h"
 #include "files/IQImageStructure.h"
 

@@ -43,7 +43,11 @@ using Seeds = QList<QPair<QString, QByteArray>>;
 
 // The selector's modes and bits.
 enum Mode : char { Raw = 0, WrapJpeg, WrapPng, WrapTiff, WrapWebP, FileJpeg, FilePng, FileTiff, FileWebP, PngNumbers };
-constexpr char pieces4096 = 0x10, pieces256 = 0x20, pieces16 = 0x30, bigEndian = 0x40;
+// Bits 4-5: a JPEG's piece size, a TIFF's pixels, a lone profile's pixels.
+constexpr char pieces256 = 0x20, pieces16 = 0x30;
+constexpr char tiffRgb = 0x10, tiffCmyk = 0x20;
+constexpr char saidColour = 0x10, saidGrey = 0x20, saidCmyk = 0x30;
+constexpr char bigEndian = 0x40, greyCarrier = char(0x80);
 
 void put(QByteArray& out, quint32 value, int bytes, bool little)
 {
@@ -66,6 +70,13 @@ QByteArray saved(cmsHPROFILE profile, double version)
             bytes.clear();
     }
     cmsCloseProfile(profile);
+    // LittleCMS stamps the header with the time it was made (bytes 24-35);
+    // a fixed date keeps the seeds the same from run to run. No profile ID
+    // is computed, so none goes stale.
+    if (bytes.size() >= 128) {
+        const char date[12] = {0x07, char(0xE8), 0, 1, 0, 1, 0, 0, 0, 0, 0, 0}; // 2024-01-01 00:00:00
+        bytes.replace(24, 12, QByteArray(date, 12));
+    }
     return bytes;
 }
 
@@ -507,22 +518,23 @@ Seeds seeds()
     };
     add("raw-srgb-v4", Raw, srgb4);
     add("raw-srgb-v2", Raw, srgb2);
-    add("raw-adobe-rgb-v2", Raw, adobe);
+    add("raw-adobe-rgb-v2", char(Raw | saidColour), adobe);
     add("raw-display-p3-v4", Raw, p3);
     add("raw-prophoto-v2", Raw, prophoto);
-    add("raw-grey-gamma-1.8", Raw, grey);
+    add("raw-grey-gamma-1.8", char(Raw | saidGrey), grey);
     add("raw-lut-rgb-v4", Raw, lut4);
     add("raw-lut-rgb-v2", Raw, lut2);
     add("raw-lut8-rgb", Raw, lut8);
-    add("raw-cmyk-v4", Raw, cmyk4);
+    add("raw-cmyk-v4", char(Raw | saidCmyk), cmyk4);
     add("raw-cmyk-v2", Raw, cmyk2);
     add("raw-header-only", Raw, srgb4.left(128));
 
-    add("wrap-jpeg-grey-pieces-16", char(WrapJpeg | pieces16), grey);
-    add("wrap-jpeg-cmyk-pieces-256", char(WrapJpeg | pieces256), cmyk2);
+    add("wrap-jpeg-grey-pieces-16", char(WrapJpeg | pieces16 | greyCarrier), grey);
+    add("wrap-jpeg-lut-rgb-pieces-256", char(WrapJpeg | pieces256), lut2);
     add("wrap-png-display-p3", WrapPng, p3);
-    add("wrap-tiff-lut-rgb", WrapTiff, lut4);
-    add("wrap-tiff-be-prophoto", char(WrapTiff | bigEndian), prophoto);
+    add("wrap-tiff-lut-rgb", char(WrapTiff | tiffRgb), lut4);
+    add("wrap-tiff-be-prophoto", char(WrapTiff | tiffRgb | bigEndian), prophoto);
+    add("wrap-tiff-cmyk-v4", char(WrapTiff | tiffCmyk), cmyk4);
     add("wrap-webp-srgb-v2", WrapWebP, srgb2);
 
     add("file-jpeg-display-p3", FileJpeg, jpeg(3, {}, p3));
