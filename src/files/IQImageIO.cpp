@@ -428,17 +428,32 @@ QSize finishSize(const Decoded& decoded, QString* error)
 // tag that says it, so that a colour-managed viewer shows exactly them. A
 // picture that came with another colour space (not from this road, which
 // converts) is converted first.
-QImage inSrgbForWriting(QImage image, const QByteArray& format)
+QImage inSrgbForWriting(const QImage& image, const QByteArray& format)
 {
     const QColorSpace srgb(QColorSpace::SRgb);
+    const QColorSpace wanted = format == "jpg" || format == "jpeg" || format == "png" ? srgb : QColorSpace();
     if (image.colorSpace().isValid() && image.colorSpace() != srgb) {
-        image.convertToColorSpace(srgb);
-        if (image.isNull())
-            return image;
+        QImage converted = image.convertedToColorSpace(srgb);
+        converted.setColorSpace(wanted);
+        return converted;
     }
-    const bool tagged = format == "jpg" || format == "jpeg" || format == "png";
-    image.setColorSpace(tagged ? srgb : QColorSpace());
-    return image;
+    if (image.colorSpace() == wanted)
+        return image;
+    // Tagging a picture the caller still holds would copy all its pixels
+    // (a large collage's export twice over): the tag goes on a view of
+    // them instead, which the writer only reads while `image` lives.
+    QImage view(const_cast<uchar*>(image.constBits()), image.width(), image.height(), image.bytesPerLine(),
+                image.format());
+    if (view.isNull())
+        return image;
+    view.setColorTable(image.colorTable());
+    view.setDotsPerMeterX(image.dotsPerMeterX());
+    view.setDotsPerMeterY(image.dotsPerMeterY());
+    view.setOffset(image.offset());
+    for (const QString& key : image.textKeys())
+        view.setText(key, image.text(key));
+    view.setColorSpace(wanted);
+    return view;
 }
 
 } // namespace
@@ -506,7 +521,8 @@ bool IQImageIO::writeImage(const QImage& image, const QString& path, QString* er
         return false;
     }
     QImageWriter writer(&file, format);
-    if (!writer.write(inSrgbForWriting(image, format))) {
+    const QImage written = inSrgbForWriting(image, format); // may view the pixels of `image`
+    if (!writer.write(written)) {
         // The encoders leave their reason in the log and report no more than
         // "unknown error".
         setError(error, writer.error() == QImageWriter::UnknownError

@@ -223,6 +223,8 @@ private slots:
     void writtenPictureSaysSrgb();
     void damagedTaggedJpegIsRefused_data();
     void damagedTaggedJpegIsRefused();
+    void pictureOfAnotherSpaceIsWrittenInSrgb_data();
+    void pictureOfAnotherSpaceIsWrittenInSrgb();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -671,6 +673,33 @@ void TestColourProfiles::damagedTaggedJpegIsRefused()
     QString error;
     QVERIFY(IQImageIO::readImage(path("damaged.jpg"), &error).isNull());
     QCOMPARE(error, IQImageIO::damagedMessage());
+}
+
+void TestColourProfiles::pictureOfAnotherSpaceIsWrittenInSrgb_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("png") << QStringLiteral("other.png");
+    QTest::newRow("bmp, which says nothing") << QStringLiteral("other.bmp");
+}
+
+void TestColourProfiles::pictureOfAnotherSpaceIsWrittenInSrgb()
+{
+    // A picture that did not come from the road can still carry another
+    // colour space: its values are converted before they are written, and
+    // the caller's picture is left as it was.
+    QFETCH(QString, name);
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(qRgb(40, 200, 60)); // a green beyond sRGB once read as Adobe RGB
+    picture.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+    const QImage before = picture;
+    QString error;
+    QVERIFY2(IQImageIO::writeImage(picture, path(name), &error), qPrintable(error));
+    QCOMPARE(picture, before);
+    QCOMPARE(picture.pixel(0, 0), qRgb(40, 200, 60));
+    const QRgb expected = picture.convertedToColorSpace(QColorSpace(QColorSpace::SRgb)).pixel(0, 0);
+    QVERIFY(expected != picture.pixel(0, 0));
+    const QImage back = IQImageIO::readImage(path(name));
+    QCOMPARE(back.pixel(3, 2), expected);
 }
 
 #include "tst_colourprofiles.moc"
