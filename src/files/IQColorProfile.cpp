@@ -201,54 +201,26 @@ void findInPng(const uchar* data, qint64 size, Source* source)
 
 void findInTiff(const uchar* data, qint64 size, Source* source)
 {
-    if (size < 8)
-        return;
-    const bool little = data[0] == 'I' && data[1] == 'I';
-    if (!little && !(data[0] == 'M' && data[1] == 'M'))
-        return;
-    auto number = [&](qint64 at, int bytes, quint32* value) {
-        if (at < 0 || at > size - bytes)
-            return false;
-        quint32 v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v |= quint32(data[at + i]) << (8 * (little ? i : bytes - 1 - i));
-        *value = v;
-        return true;
-    };
-    quint32 magic = 0;
+    IQExif::TiffView tiff(data, size);
     quint32 directory = 0;
-    quint32 entries = 0;
-    if (!number(2, 2, &magic) || magic != 42 || !number(4, 4, &directory) || !number(directory, 2, &entries))
+    if (!tiff.order() || !tiff.firstDirectory(&directory))
         return;
-    const qint64 first = qint64(directory) + 2;
-    const qint64 count = qMin<qint64>(entries, qMax<qint64>((size - first) / 12, 0));
-    for (qint64 i = 0; i < count; ++i) {
-        const qint64 entry = first + 12 * i;
-        quint32 tag = 0;
-        quint32 type = 0;
-        quint32 values = 0;
-        quint32 offset = 0;
-        if (!number(entry, 2, &tag))
-            return;
-        if (tag == 262) { // photometric interpretation, a short held in the entry
-            quint32 photometric = 0;
-            if (number(entry + 2, 2, &type) && type == 3 && number(entry + 8, 2, &photometric))
-                source->pixels = photometric <= 1                                     ? Source::Pixels::Grey
-                                 : photometric == 2 || photometric == 3 || photometric == 6 ? Source::Pixels::Colour
-                                 : photometric == 5                                   ? Source::Pixels::Cmyk
-                                                                                      : Source::Pixels::Unknown;
-            continue;
-        }
-        if (tag != 34675)
-            continue;
-        // UNDEFINED (7) or BYTE (1) values; a profile is never under 128 bytes,
-        // so it always lies at an offset.
-        if (!number(entry + 2, 2, &type) || (type != 7 && type != 1) || !number(entry + 4, 4, &values)
-            || !number(entry + 8, 4, &offset) || values < 128 || qint64(values) > IQColorProfile::profileLimit
-            || qint64(offset) + qint64(values) > size)
-            return;
-        source->icc = QByteArray(reinterpret_cast<const char*>(data + offset), int(values));
-    }
+    IQExif::TiffView::Entry entry;
+    quint32 photometric = 0;
+    // The photometric interpretation, a short held in the entry.
+    if (tiff.entry(directory, 262, &entry) && entry.type == 3 && tiff.number(entry.value, 2, &photometric))
+        source->pixels = photometric <= 1                                         ? Source::Pixels::Grey
+                         : photometric == 2 || photometric == 3 || photometric == 6 ? Source::Pixels::Colour
+                         : photometric == 5                                       ? Source::Pixels::Cmyk
+                                                                                  : Source::Pixels::Unknown;
+    // The profile: UNDEFINED (7) or BYTE (1) values, never under 128
+    // bytes, so always at an offset.
+    quint32 offset = 0;
+    if (!tiff.entry(directory, 34675, &entry) || (entry.type != 7 && entry.type != 1) || entry.count < 128
+        || qint64(entry.count) > IQColorProfile::profileLimit || !tiff.number(entry.value, 4, &offset)
+        || qint64(offset) + qint64(entry.count) > size)
+        return;
+    source->icc = QByteArray(reinterpret_cast<const char*>(data + offset), int(entry.count));
 }
 
 // --- WebP: the ICCP chunk of an extended file ---------------------------
@@ -293,37 +265,33 @@ cmsContext context()
     return made;
 }
 
-struct Profile
+// Owns a LittleCMS object and frees it with `Free`.
+template <typename T, void (*Free)(T)>
+class Owned
 {
-    cmsHPROFILE handle = nullptr;
-    explicit Profile(cmsHPROFILE h = nullptr)
-        : handle(h)
+public:
+    explicit Owned(T handle = nullptr)
+        : handle(handle)
     {
     }
-    ~Profile()
+    ~Owned()
     {
         if (handle)
-            cmsCloseProfile(handle);
+            Free(handle);
     }
-    Profile(const Profile&) = delete;
-    Profile& operator=(const Profile&) = delete;
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+
+    T handle;
 };
 
-struct Curve
+void closeProfile(cmsHPROFILE profile)
 {
-    cmsToneCurve* handle = nullptr;
-    explicit Curve(cmsToneCurve* h)
-        : handle(h)
-    {
-    }
-    ~Curve()
-    {
-        if (handle)
-            cmsFreeToneCurve(handle);
-    }
-    Curve(const Curve&) = delete;
-    Curve& operator=(const Curve&) = delete;
-};
+    cmsCloseProfile(profile);
+}
+
+using Profile = Owned<cmsHPROFILE, closeProfile>;
+using Curve = Owned<cmsToneCurve*, cmsFreeToneCurve>;
 
 cmsToneCurve* srgbCurve()
 {
@@ -702,13 +670,41 @@ bool isGreyPicture(const QImage& image)
     return true;
 }
 
+// `image` through `transform` into a picture of `format`, tagged sRGB: in
+// place when that is the picture's own format, else into a new picture that
+// keeps its resolution and offset. Rows go by raw pointers, so that the
+// threads touch nothing of QImage's own. Null when memory runs out.
+QImage throughRows(QImage image, QImage::Format format, cmsHTRANSFORM transform)
+{
+    const bool inPlace = image.format() == format;
+    QImage out = inPlace ? std::move(image) : QImage(image.size(), format);
+    if (out.isNull())
+        return QImage();
+    uchar* to = out.bits(); // the one detach, before the threads start
+    const QImage& from = inPlace ? out : image;
+    const uchar* source = from.constBits();
+    const qsizetype fromStride = from.bytesPerLine();
+    const qsizetype toStride = out.bytesPerLine();
+    const cmsUInt32Number width = cmsUInt32Number(out.width());
+    overRows(out.height(), qint64(out.width()) * out.height(), [&](int first, int count) {
+        for (int y = first; y < first + count; ++y)
+            cmsDoTransform(transform, source + y * fromStride, to + y * toStride, width);
+    });
+    if (!inPlace) {
+        out.setDotsPerMeterX(image.dotsPerMeterX());
+        out.setDotsPerMeterY(image.dotsPerMeterY());
+        out.setOffset(image.offset());
+    }
+    out.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    return out;
+}
+
 } // namespace
 
 QImage IQColorConversion::apply(QImage image) const
 {
     if (image.isNull() || m_model == Model::Cmyk)
         return image;
-    const qint64 pixels = qint64(image.width()) * image.height();
     const QImage::Format format = image.format();
 
     // Palettes: the colours of the table.
@@ -735,49 +731,29 @@ QImage IQColorConversion::apply(QImage image) const
     }
 
     if (m_model == Model::Grey) {
-        if (format == QImage::Format_Grayscale8) {
-            image.detach();
-            if (image.isNull())
-                return QImage();
-            overRows(image.height(), pixels, [&](int first, int count) {
-                for (int y = first; y < first + count; ++y)
-                    cmsDoTransform(m_transforms->eight, image.constScanLine(y), image.scanLine(y),
-                                   cmsUInt32Number(image.width()));
-            });
-        } else if (format == QImage::Format_Grayscale16) {
-            QImage out(image.size(), QImage::Format_Grayscale8);
-            if (out.isNull())
-                return QImage();
-            overRows(image.height(), pixels, [&](int first, int count) {
-                for (int y = first; y < first + count; ++y)
-                    cmsDoTransform(m_transforms->sixteen, image.constScanLine(y), out.scanLine(y),
-                                   cmsUInt32Number(image.width()));
-            });
-            out.setDotsPerMeterX(image.dotsPerMeterX());
-            out.setDotsPerMeterY(image.dotsPerMeterY());
-            out.setOffset(image.offset());
-            image = out;
-        } else {
-            // A grey picture decoded to colour (grey with alpha): each
-            // channel through the grey curve. A coloured picture under a
-            // grey profile is of another model, and left.
-            if (!image.hasAlphaChannel() && format != QImage::Format_RGB32)
-                image = image.convertToFormat(QImage::Format_RGB32);
-            else if (image.hasAlphaChannel() && format != QImage::Format_ARGB32)
-                image = image.convertToFormat(QImage::Format_ARGB32);
-            if (image.isNull() || !isGreyPicture(image))
-                return image;
-            uchar in[256];
-            uchar curve[256];
-            for (int i = 0; i < 256; ++i)
-                in[i] = uchar(i);
-            cmsDoTransform(m_transforms->eight, in, curve, 256);
-            for (int y = 0; y < image.height(); ++y) {
-                QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < image.width(); ++x) {
-                    const uchar v = curve[qRed(row[x])];
-                    row[x] = qRgba(v, v, v, qAlpha(row[x]));
-                }
+        if (format == QImage::Format_Grayscale8)
+            return throughRows(std::move(image), QImage::Format_Grayscale8, m_transforms->eight);
+        if (format == QImage::Format_Grayscale16)
+            return throughRows(std::move(image), QImage::Format_Grayscale8, m_transforms->sixteen);
+        // A grey picture decoded to colour (grey with alpha): each channel
+        // through the grey curve. A coloured picture under a grey profile
+        // is of another model, and left.
+        if (!image.hasAlphaChannel() && format != QImage::Format_RGB32)
+            image = image.convertToFormat(QImage::Format_RGB32);
+        else if (image.hasAlphaChannel() && format != QImage::Format_ARGB32)
+            image = image.convertToFormat(QImage::Format_ARGB32);
+        if (image.isNull() || !isGreyPicture(image))
+            return image;
+        uchar in[256];
+        uchar curve[256];
+        for (int i = 0; i < 256; ++i)
+            in[i] = uchar(i);
+        cmsDoTransform(m_transforms->eight, in, curve, 256);
+        for (int y = 0; y < image.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const uchar v = curve[qRed(row[x])];
+                row[x] = qRgba(v, v, v, qAlpha(row[x]));
             }
         }
         image.setColorSpace(QColorSpace(QColorSpace::SRgb));
@@ -788,42 +764,26 @@ QImage IQColorConversion::apply(QImage image) const
     if (format == QImage::Format_Grayscale8 || format == QImage::Format_Grayscale16 || format == QImage::Format_Alpha8)
         return image;
 
+    // 16-bit pictures are converted from their 16 bits, straight to 8.
+    if (format == QImage::Format_RGBA64_Premultiplied)
+        image = image.convertToFormat(QImage::Format_RGBA64);
     if (format == QImage::Format_RGBX64 || format == QImage::Format_RGBA64
-        || format == QImage::Format_RGBA64_Premultiplied) {
-        // Converted from its 16 bits, straight to 8.
-        if (format == QImage::Format_RGBA64_Premultiplied)
-            image = image.convertToFormat(QImage::Format_RGBA64);
-        if (image.isNull())
-            return QImage();
-        QImage out(image.size(), format == QImage::Format_RGBX64 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
-        if (out.isNull())
-            return QImage();
-        overRows(image.height(), pixels, [&](int first, int count) {
-            for (int y = first; y < first + count; ++y)
-                cmsDoTransform(m_transforms->sixteen, image.constScanLine(y), out.scanLine(y),
-                               cmsUInt32Number(image.width()));
-        });
-        out.setDotsPerMeterX(image.dotsPerMeterX());
-        out.setDotsPerMeterY(image.dotsPerMeterY());
-        out.setOffset(image.offset());
-        out.setColorSpace(QColorSpace(QColorSpace::SRgb));
-        return out;
-    }
+        || format == QImage::Format_RGBA64_Premultiplied)
+        return image.isNull() ? QImage()
+                              : throughRows(std::move(image),
+                                            format == QImage::Format_RGBX64 ? QImage::Format_RGB32
+                                                                            : QImage::Format_ARGB32,
+                                            m_transforms->sixteen);
 
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
         && format != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    image.detach();
     if (image.isNull())
         return QImage();
-    const cmsHTRANSFORM t = image.format() == QImage::Format_ARGB32_Premultiplied ? m_transforms->premultiplied
-                                                                                    : m_transforms->eight;
-    overRows(image.height(), pixels, [&](int first, int count) {
-        for (int y = first; y < first + count; ++y)
-            cmsDoTransform(t, image.constScanLine(y), image.scanLine(y), cmsUInt32Number(image.width()));
-    });
-    image.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    return image;
+    const QImage::Format eightBits = image.format();
+    return throughRows(std::move(image), eightBits,
+                       eightBits == QImage::Format_ARGB32_Premultiplied ? m_transforms->premultiplied
+                                                                         : m_transforms->eight);
 }
 
 void IQColorConversion::cmykRow(const uchar* cmyk, QRgb* out, int width, bool inverted) const

@@ -14,95 +14,76 @@ constexpr quint16 shortType = 3;
 constexpr quint16 longType = 4;
 constexpr qint64 entryBytes = 12;
 
-// A TIFF structure inside the block, read with bounds: every read says
-// whether it stayed inside.
-class TiffView
-{
-public:
-    TiffView(const uchar* data, qint64 size)
-        : m_data(data)
-        , m_size(size)
-    {
-    }
-
-    bool order()
-    {
-        if (m_size < 8)
-            return false;
-        if (m_data[0] == 'I' && m_data[1] == 'I')
-            m_little = true;
-        else if (m_data[0] == 'M' && m_data[1] == 'M')
-            m_little = false;
-        else
-            return false;
-        quint32 magic = 0;
-        return number(2, 2, &magic) && magic == 42;
-    }
-
-    // `bytes` (2 or 4) at `at`; false past the end. Offsets are unsigned
-    // 32-bit values of the file, so they are weighed as 64-bit sums.
-    bool number(qint64 at, int bytes, quint32* value) const
-    {
-        if (at < 0 || at > m_size - bytes)
-            return false;
-        quint32 v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v |= quint32(m_data[at + i]) << (8 * (m_little ? i : bytes - 1 - i));
-        *value = v;
-        return true;
-    }
-
-    qint64 size() const { return m_size; }
-    const uchar* data() const { return m_data; }
-
-private:
-    const uchar* m_data;
-    qint64 m_size;
-    bool m_little = true;
-};
-
-// The entry of `tag` in the directory at `directory`: its type, count and
-// the offset of its value field. False when the directory cannot be read
-// or holds no such tag.
-struct Entry
-{
-    quint32 type = 0;
-    quint32 count = 0;
-    qint64 value = 0;
-};
-
-bool findEntry(const TiffView& tiff, quint32 directory, quint16 tag, Entry* found)
-{
-    quint32 entries = 0;
-    if (!tiff.number(directory, 2, &entries))
-        return false;
-    const qint64 first = qint64(directory) + 2;
-    const qint64 fitting = (tiff.size() - first) / entryBytes;
-    const qint64 count = qMin<qint64>(entries, qMax<qint64>(fitting, 0));
-    for (qint64 i = 0; i < count; ++i) {
-        const qint64 entry = first + entryBytes * i;
-        quint32 entryTag = 0;
-        if (!tiff.number(entry, 2, &entryTag))
-            return false;
-        if (entryTag != tag)
-            continue;
-        if (!tiff.number(entry + 2, 2, &found->type) || !tiff.number(entry + 4, 4, &found->count))
-            return false;
-        found->value = entry + 8;
-        return true;
-    }
-    return false;
-}
+using IQExif::TiffView;
 
 // The directory a pointer tag of `directory` names.
 bool subDirectory(const TiffView& tiff, quint32 directory, quint16 tag, quint32* at)
 {
-    Entry entry;
-    return findEntry(tiff, directory, tag, &entry) && (entry.type == longType || entry.type == 13)
+    TiffView::Entry entry;
+    return tiff.entry(directory, tag, &entry) && (entry.type == longType || entry.type == 13)
            && entry.count == 1 && tiff.number(entry.value, 4, at);
 }
 
 } // namespace
+
+IQExif::TiffView::TiffView(const uchar* data, qint64 size)
+    : m_data(data)
+    , m_size(size)
+{
+}
+
+bool IQExif::TiffView::order()
+{
+    if (m_size < 8)
+        return false;
+    if (m_data[0] == 'I' && m_data[1] == 'I')
+        m_little = true;
+    else if (m_data[0] == 'M' && m_data[1] == 'M')
+        m_little = false;
+    else
+        return false;
+    quint32 magic = 0;
+    return number(2, 2, &magic) && magic == 42;
+}
+
+bool IQExif::TiffView::number(qint64 at, int bytes, quint32* value) const
+{
+    if (at < 0 || at > m_size - bytes)
+        return false;
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= quint32(m_data[at + i]) << (8 * (m_little ? i : bytes - 1 - i));
+    *value = v;
+    return true;
+}
+
+bool IQExif::TiffView::firstDirectory(quint32* at) const
+{
+    return number(4, 4, at);
+}
+
+bool IQExif::TiffView::entry(quint32 directory, quint16 tag, Entry* found) const
+{
+    quint32 entries = 0;
+    if (!number(directory, 2, &entries))
+        return false;
+    const qint64 first = qint64(directory) + 2;
+    const qint64 fitting = (m_size - first) / entryBytes;
+    const qint64 count = qMin<qint64>(entries, qMax<qint64>(fitting, 0));
+    for (qint64 i = 0; i < count; ++i) {
+        const qint64 at = first + entryBytes * i;
+        quint32 entryTag = 0;
+        if (!number(at, 2, &entryTag))
+            return false;
+        if (entryTag != tag)
+            continue;
+        if (!number(at + 2, 2, &found->type) || !number(at + 4, 4, &found->count))
+            return false;
+        found->value = at + 8;
+        return true;
+    }
+    return false;
+}
 
 int IQExif::orientation(const uchar* block, qint64 size)
 {
@@ -111,30 +92,12 @@ int IQExif::orientation(const uchar* block, qint64 size)
         return 1;
     TiffView tiff(block + sizeof exifHeader, size - qint64(sizeof exifHeader));
     quint32 directory = 0;
-    quint32 entries = 0;
-    if (!tiff.order() || !tiff.number(4, 4, &directory) || !tiff.number(directory, 2, &entries))
+    TiffView::Entry entry;
+    quint32 value = 0;
+    if (!tiff.order() || !tiff.firstDirectory(&directory) || !tiff.entry(directory, orientationTag, &entry)
+        || entry.type != shortType || entry.count < 1 || !tiff.number(entry.value, 2, &value))
         return 1;
-    // The directory's entries must lie inside the block; one that claims
-    // more than the block holds is read no further than its end.
-    const qint64 first = qint64(directory) + 2;
-    const qint64 fitting = (tiff.size() - first) / entryBytes;
-    const qint64 count = qMin<qint64>(entries, qMax<qint64>(fitting, 0));
-    for (qint64 i = 0; i < count; ++i) {
-        const qint64 entry = first + entryBytes * i;
-        quint32 tag = 0;
-        quint32 type = 0;
-        quint32 values = 0;
-        quint32 value = 0;
-        if (!tiff.number(entry, 2, &tag))
-            return 1;
-        if (tag != orientationTag)
-            continue;
-        if (!tiff.number(entry + 2, 2, &type) || type != shortType || !tiff.number(entry + 4, 4, &values)
-            || values < 1 || !tiff.number(entry + 8, 2, &value))
-            return 1;
-        return value >= 1 && value <= 8 ? int(value) : 1;
-    }
-    return 1;
+    return value >= 1 && value <= 8 ? int(value) : 1;
 }
 
 bool IQExif::saysAdobeRgb(const uchar* block, qint64 size)
@@ -145,18 +108,18 @@ bool IQExif::saysAdobeRgb(const uchar* block, qint64 size)
     TiffView tiff(block + sizeof exifHeader, size - qint64(sizeof exifHeader));
     quint32 first = 0;
     quint32 exif = 0;
-    if (!tiff.order() || !tiff.number(4, 4, &first) || !subDirectory(tiff, first, exifDirectoryTag, &exif))
+    if (!tiff.order() || !tiff.firstDirectory(&first) || !subDirectory(tiff, first, exifDirectoryTag, &exif))
         return false;
-    Entry space;
+    TiffView::Entry space;
     quint32 value = 0;
-    if (!findEntry(tiff, exif, colourSpaceTag, &space) || space.type != shortType || space.count < 1
+    if (!tiff.entry(exif, colourSpaceTag, &space) || space.type != shortType || space.count < 1
         || !tiff.number(space.value, 2, &value) || value != 0xFFFF)
         return false;
     // The index is four characters with the terminating zero, held in the
     // entry itself.
     quint32 interop = 0;
-    Entry index;
-    if (!subDirectory(tiff, exif, interopDirectoryTag, &interop) || !findEntry(tiff, interop, interopIndexTag, &index)
+    TiffView::Entry index;
+    if (!subDirectory(tiff, exif, interopDirectoryTag, &interop) || !tiff.entry(interop, interopIndexTag, &index)
         || index.type != asciiType || index.count < 3 || index.count > 4 || index.value > tiff.size() - 3)
         return false;
     return std::memcmp(tiff.data() + index.value, "R03", 3) == 0;

@@ -225,6 +225,8 @@ private slots:
     void damagedTaggedJpegIsRefused();
     void pictureOfAnotherSpaceIsWrittenInSrgb_data();
     void pictureOfAnotherSpaceIsWrittenInSrgb();
+    void largePictureIsConvertedWhole_data();
+    void largePictureIsConvertedWhole();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -700,6 +702,48 @@ void TestColourProfiles::pictureOfAnotherSpaceIsWrittenInSrgb()
     QVERIFY(expected != picture.pixel(0, 0));
     const QImage back = IQImageIO::readImage(path(name));
     QCOMPARE(back.pixel(3, 2), expected);
+}
+
+void TestColourProfiles::largePictureIsConvertedWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("png, Qt's reader") << QStringLiteral("large-adobe.png");
+    QTest::newRow("tiff, Qt's reader") << QStringLiteral("large-adobe.tif");
+    QTest::newRow("jpeg, converted beside the decode") << QStringLiteral("large-adobe.jpg");
+}
+
+void TestColourProfiles::largePictureIsConvertedWhole()
+{
+    // Past a megapixel the rows are converted in bands on several threads:
+    // every band must be done, the last short one too. Bands of four
+    // colours make a wrong or missed band show.
+    QFETCH(QString, name);
+    const QSize size(1201, 870);
+    const QRgb colours[4] = {qRgb(200, 40, 30), qRgb(30, 190, 60), qRgb(40, 60, 210), qRgb(128, 128, 128)};
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(picture.scanLine(y)), size.width(), colours[(y / 50) % 4]);
+    const Samples stored = samplesOf(picture);
+    QVERIFY(writePicture(path(name), containerOf(name), stored, m_adobe));
+    const QImage expected = srgbReference(stored, m_adobe);
+    QString error;
+    const QImage got = IQImageIO::readImage(path(name), &error).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!got.isNull(), qPrintable(error));
+    QCOMPARE(got.size(), size);
+    const bool jpeg = name.endsWith(QLatin1String(".jpg"));
+    for (int y = 0; y < size.height(); y += 7) {
+        // The middle of each band: a JPEG's blocks blur the edges between them.
+        if (jpeg && (y % 50 < 8 || y % 50 > 41))
+            continue;
+        for (int x : {0, 600, 1200}) {
+            const QRgb a = got.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            const int slack = jpeg ? 6 : 1;
+            QVERIFY2(qAbs(qRed(a) - qRed(b)) <= slack && qAbs(qGreen(a) - qGreen(b)) <= slack
+                         && qAbs(qBlue(a) - qBlue(b)) <= slack,
+                     qPrintable(QStringLiteral("(%1, %2): %3 where %4").arg(x).arg(y).arg(a, 8, 16).arg(b, 8, 16)));
+        }
+    }
 }
 
 #include "tst_colourprofiles.moc"
