@@ -42,6 +42,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -199,24 +200,18 @@ QString orientedPhoto(int orientation)
     return file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size() ? path : QString();
 }
 
-// Arguments: the orientation, then 0 for the image road, 1 for Qt's reader.
-void BM_OrientedWholeRead(benchmark::State& state)
+// Whole reads of `path` for the run: by the image road when the second
+// argument is 0, by `qtRead` (Qt's reader, set up as the case wants) when
+// it is 1.
+void wholeReads(benchmark::State& state, const QString& path, QImage (*qtRead)(const QString&))
 {
-    const QString path = orientedPhoto(int(state.range(0)));
     if (path.isEmpty()) {
         state.SkipWithError("the photograph could not be written");
         return;
     }
     const bool qt = state.range(1) == 1;
     for (auto _ : state) {
-        QImage image;
-        if (qt) {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            image = reader.read();
-        } else {
-            image = IQImageIO::readImage(path);
-        }
+        const QImage image = qt ? qtRead(path) : IQImageIO::readImage(path);
         if (image.isNull()) {
             state.SkipWithError("not read");
             return;
@@ -224,11 +219,58 @@ void BM_OrientedWholeRead(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
+
+// Arguments: the orientation, then 0 for the image road, 1 for Qt's reader.
+void BM_OrientedWholeRead(benchmark::State& state)
+{
+    wholeReads(state, orientedPhoto(int(state.range(0))), [](const QString& path) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        return reader.read();
+    });
+}
 BENCHMARK(BM_OrientedWholeRead)
     ->ArgsProduct({benchmark::CreateDenseRange(1, 8, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+
+// A JPEG of `size` written by libjpeg to `path` at quality 90, from rows
+// of three samples in `space` that `rowAt` gives; `setUp`, when given,
+// makes its choices before the compressor starts, and `icc`, when not
+// empty, goes in APP2.
+bool writeJpeg(const QString& path, QSize size, J_COLOR_SPACE space,
+               const std::function<void(jpeg_compress_struct&)>& setUp, const QByteArray& icc,
+               const std::function<JSAMPROW(int y)>& rowAt)
+{
+    FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!out)
+        return false;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = 3;
+    info.in_color_space = space;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    if (setUp)
+        setUp(info);
+    jpeg_start_compress(&info, TRUE);
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()), unsigned(icc.size()));
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {rowAt(int(info.next_scanline))};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(out);
+    return true;
+}
 
 // A progressive JPEG of `size` in 4:4:4 (every component at full size, the
 // most coefficients a colour photograph holds) with smooth content,
@@ -239,39 +281,21 @@ QString progressivePicture(QSize size)
     const QString path = dir.filePath(QStringLiteral("progressive-%1.jpg").arg(size.width()));
     if (QFile::exists(path))
         return path;
-    FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
-    if (!out)
-        return QString();
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, out);
-    info.image_width = JDIMENSION(size.width());
-    info.image_height = JDIMENSION(size.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    for (int c = 0; c < 3; ++c)
-        info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
+    const auto progressive = [](jpeg_compress_struct& info) {
+        for (int c = 0; c < 3; ++c)
+            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+        jpeg_simple_progression(&info);
+    };
     std::vector<JSAMPLE> row(size_t(size.width()) * 3);
-    while (info.next_scanline < info.image_height) {
-        const int y = int(info.next_scanline);
+    const auto smooth = [&row, size](int y) {
         for (int x = 0; x < size.width(); ++x) {
             row[size_t(x) * 3] = JSAMPLE(x * 255 / size.width());
             row[size_t(x) * 3 + 1] = JSAMPLE(y * 255 / size.height());
             row[size_t(x) * 3 + 2] = 128;
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(out);
-    return path;
+        return row.data();
+    };
+    return writeJpeg(path, size, JCS_RGB, progressive, QByteArray(), smooth) ? path : QString();
 }
 
 // The thumbnail of a progressive JPEG of 45.6 MP (8300 x 5500) or 96 MP
@@ -326,59 +350,22 @@ QString taggedPhoto(Tag tag)
     if (tag != Tag::None && profile.isEmpty())
         return QString();
     const QImage& photo = BenchPhoto::picture(12);
-    FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
-    if (!out)
-        return QString();
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, out);
-    info.image_width = JDIMENSION(photo.width());
-    info.image_height = JDIMENSION(photo.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_EXT_BGR; // the photograph's layout
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    if (!profile.isEmpty())
-        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(profile.constData()), unsigned(profile.size()));
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[1] = {const_cast<JSAMPROW>(photo.constScanLine(int(info.next_scanline)))};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(out);
-    return path;
+    const auto line = [&photo](int y) { return const_cast<JSAMPROW>(photo.constScanLine(y)); };
+    // JCS_EXT_BGR: the photograph's layout.
+    return writeJpeg(path, photo.size(), JCS_EXT_BGR, nullptr, profile, line) ? path : QString();
 }
 
 // Arguments: the tag, then 0 for the image road, 1 for Qt's reader with
 // Qt's own conversion into sRGB (QColorSpace) where the file is tagged.
 void BM_ColourWholeRead(benchmark::State& state)
 {
-    const QString path = taggedPhoto(Tag(state.range(0)));
-    if (path.isEmpty()) {
-        state.SkipWithError("the photograph could not be written");
-        return;
-    }
-    const bool qt = state.range(1) == 1;
-    for (auto _ : state) {
-        QImage image;
-        if (qt) {
-            QImageReader reader(path);
-            image = reader.read();
-            if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
-                image.convertToColorSpace(QColorSpace::SRgb);
-        } else {
-            image = IQImageIO::readImage(path);
-        }
-        if (image.isNull()) {
-            state.SkipWithError("not read");
-            return;
-        }
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    wholeReads(state, taggedPhoto(Tag(state.range(0))), [](const QString& path) {
+        QImageReader reader(path);
+        QImage image = reader.read();
+        if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
+            image.convertToColorSpace(QColorSpace::SRgb);
+        return image;
+    });
 }
 BENCHMARK(BM_ColourWholeRead)
     ->ArgsProduct({{int(Tag::None), int(Tag::DisplayP3), int(Tag::AdobeRgb)}, {0, 1}})

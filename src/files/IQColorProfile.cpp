@@ -4,9 +4,9 @@
 #include "files/IQExif.h"
 
 #include <QColorSpace>
-#include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cmath>
@@ -447,18 +447,25 @@ namespace {
 
 using Conversion = std::shared_ptr<const IQColorConversion>;
 
+// What an 8-bit grey transform makes of every grey level.
+std::array<uchar, 256> greyCurve(cmsHTRANSFORM eight)
+{
+    std::array<uchar, 256> in;
+    std::array<uchar, 256> out;
+    for (int i = 0; i < 256; ++i)
+        in[size_t(i)] = uchar(i);
+    cmsDoTransform(eight, in.data(), out.data(), 256);
+    return out;
+}
+
 // True when an 8-bit RGB transform moves no value by more than a level, or
 // a grey one likewise: the profile is sRGB for what the program computes.
 bool isIdentity(cmsHTRANSFORM eight, bool grey)
 {
     if (grey) {
-        uchar in[256];
-        uchar out[256];
+        const std::array<uchar, 256> out = greyCurve(eight);
         for (int i = 0; i < 256; ++i)
-            in[i] = uchar(i);
-        cmsDoTransform(eight, in, out, 256);
-        for (int i = 0; i < 256; ++i)
-            if (std::abs(int(out[i]) - i) > 1)
+            if (std::abs(int(out[size_t(i)]) - i) > 1)
                 return false;
         return true;
     }
@@ -487,13 +494,8 @@ bool isSane(cmsHTRANSFORM eight, bool grey)
 {
     std::vector<int> lightness(256);
     if (grey) {
-        uchar in[256];
-        uchar out[256];
-        for (int i = 0; i < 256; ++i)
-            in[i] = uchar(i);
-        cmsDoTransform(eight, in, out, 256);
-        for (int i = 0; i < 256; ++i)
-            lightness[size_t(i)] = out[i];
+        const std::array<uchar, 256> out = greyCurve(eight);
+        std::copy(out.begin(), out.end(), lightness.begin());
     } else {
         QRgb in[256];
         QRgb out[256];
@@ -744,15 +746,11 @@ QImage IQColorConversion::apply(QImage image) const
             image = image.convertToFormat(QImage::Format_ARGB32);
         if (image.isNull() || !isGreyPicture(image))
             return image;
-        uchar in[256];
-        uchar curve[256];
-        for (int i = 0; i < 256; ++i)
-            in[i] = uchar(i);
-        cmsDoTransform(m_transforms->eight, in, curve, 256);
+        const std::array<uchar, 256> curve = greyCurve(m_transforms->eight);
         for (int y = 0; y < image.height(); ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < image.width(); ++x) {
-                const uchar v = curve[qRed(row[x])];
+                const uchar v = curve[size_t(qRed(row[x]))];
                 row[x] = qRgba(v, v, v, qAlpha(row[x]));
             }
         }

@@ -214,6 +214,36 @@ inline cmsHPROFILE tableProfile(cmsProfileClassSignature deviceClass, cmsColorSp
     return profile;
 }
 
+// One table of a profile: `grid` points a side, each sampled by `sampler`.
+struct Table
+{
+    int grid;
+    cmsSAMPLER16 sampler;
+};
+
+// A v4 profile of tables only, of `channels` device channels: A2B0 made by
+// `a2b`, whose sampler is handed the transform from the RGB of `rgb` to
+// Lab, and B2A0 by `b2a`, handed the transform back; empty when LittleCMS
+// fails. `rgb` stays the caller's.
+inline QByteArray tablesThrough(const Profile& rgb, cmsProfileClassSignature deviceClass, cmsColorSpaceSignature space,
+                                const char* text, int channels, Table a2b, Table b2a)
+{
+    Profile lab(cmsCreateLab4Profile(nullptr));
+    cmsHTRANSFORM toLab = cmsCreateTransform(rgb.get(), TYPE_RGB_16, lab.get(), TYPE_Lab_16,
+                                             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+    cmsHTRANSFORM fromLab = cmsCreateTransform(lab.get(), TYPE_Lab_16, rgb.get(), TYPE_RGB_16,
+                                               INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+    cmsHPROFILE profile = tableProfile(deviceClass, space, text);
+    const bool done = toLab && fromLab && writeTable(profile, cmsSigAToB0Tag, channels, 3, a2b.grid, a2b.sampler, toLab)
+                      && writeTable(profile, cmsSigBToA0Tag, 3, channels, b2a.grid, b2a.sampler, fromLab);
+    if (toLab)
+        cmsDeleteTransform(toLab);
+    if (fromLab)
+        cmsDeleteTransform(fromLab);
+    const QByteArray bytes = saved(profile);
+    return done ? bytes : QByteArray();
+}
+
 } // namespace detail
 
 // An RGB profile made of tables only (A2B0 and B2A0, 17 points a side),
@@ -223,44 +253,18 @@ inline QByteArray lutRgbProfile()
 {
     const double r[2] = {0.66, 0.32}, g[2] = {0.23, 0.70}, b[2] = {0.14, 0.05};
     const QByteArray hidden = rgbProfile(d65, r, g, b, cmsBuildGamma(nullptr, 2.0), "hidden");
-    Profile device = openProfile(hidden);
-    Profile lab(cmsCreateLab4Profile(nullptr));
-    cmsHTRANSFORM toLab = cmsCreateTransform(device.get(), TYPE_RGB_16, lab.get(), TYPE_Lab_16,
-                                             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
-    cmsHTRANSFORM fromLab = cmsCreateTransform(lab.get(), TYPE_Lab_16, device.get(), TYPE_RGB_16,
-                                               INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
-    cmsHPROFILE profile = detail::tableProfile(cmsSigDisplayClass, cmsSigRgbData, "Tables RGB");
-    const bool done = toLab && fromLab
-                      && detail::writeTable(profile, cmsSigAToB0Tag, 3, 3, 17, detail::throughTransform, toLab)
-                      && detail::writeTable(profile, cmsSigBToA0Tag, 3, 3, 17, detail::throughTransform, fromLab);
-    if (toLab)
-        cmsDeleteTransform(toLab);
-    if (fromLab)
-        cmsDeleteTransform(fromLab);
-    const QByteArray bytes = saved(profile);
-    return done ? bytes : QByteArray();
+    const Profile device = openProfile(hidden);
+    return detail::tablesThrough(device, cmsSigDisplayClass, cmsSigRgbData, "Tables RGB", 3,
+                                 {17, detail::throughTransform}, {17, detail::throughTransform});
 }
 
 // A CMYK output profile of tables (A2B0 with 11 points a side, B2A0 with
 // 17) over the plain ink model of detail::inkToLab.
 inline QByteArray cmykProfile()
 {
-    Profile srgb(cmsCreate_sRGBProfile());
-    Profile lab(cmsCreateLab4Profile(nullptr));
-    cmsHTRANSFORM toLab = cmsCreateTransform(srgb.get(), TYPE_RGB_16, lab.get(), TYPE_Lab_16,
-                                             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
-    cmsHTRANSFORM fromLab = cmsCreateTransform(lab.get(), TYPE_Lab_16, srgb.get(), TYPE_RGB_16,
-                                               INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
-    cmsHPROFILE profile = detail::tableProfile(cmsSigOutputClass, cmsSigCmykData, "Plain CMYK");
-    const bool done = toLab && fromLab
-                      && detail::writeTable(profile, cmsSigAToB0Tag, 4, 3, 11, detail::inkToLab, toLab)
-                      && detail::writeTable(profile, cmsSigBToA0Tag, 3, 4, 17, detail::labToInk, fromLab);
-    if (toLab)
-        cmsDeleteTransform(toLab);
-    if (fromLab)
-        cmsDeleteTransform(fromLab);
-    const QByteArray bytes = saved(profile);
-    return done ? bytes : QByteArray();
+    const Profile srgb(cmsCreate_sRGBProfile());
+    return detail::tablesThrough(srgb, cmsSigOutputClass, cmsSigCmykData, "Plain CMYK", 4, {11, detail::inkToLab},
+                                 {17, detail::labToInk});
 }
 
 // `icc` with a private tag of `bytes` bytes added: a profile too large for
@@ -398,107 +402,59 @@ inline QList<ValidImageFiles::Segment> iccSegments(const QByteArray& icc, int pi
 // directory of index `index` ("R98", "R03"): IFD0 -> Exif IFD -> Interop IFD.
 inline QByteArray exifColourSpace(quint16 colourSpace, const char* index, bool bigEndian)
 {
-    QByteArray tiff;
-    const auto put = [&tiff, bigEndian](quint32 value, int size) {
-        if (bigEndian)
-            ImageFixtures::appendBigEndian(tiff, value, size);
-        else
-            ImageFixtures::appendLittleEndian(tiff, value, size);
-    };
-    tiff += bigEndian ? QByteArray("MM", 2) : QByteArray("II", 2);
-    put(42, 2);
-    put(8, 4);
+    ValidImageFiles::ExifTiff tiff(bigEndian);
+    tiff.put(8, 4);
     // IFD0 at 8: the Exif pointer.
-    put(1, 2);
-    put(0x8769, 2), put(4, 2), put(1, 4), put(26, 4);
-    put(0, 4);
+    tiff.put(1, 2);
+    tiff.put(0x8769, 2), tiff.put(4, 2), tiff.put(1, 4), tiff.put(26, 4);
+    tiff.put(0, 4);
     // The Exif IFD at 26: ColorSpace, the interoperability pointer.
-    put(2, 2);
-    put(0xA001, 2), put(3, 2), put(1, 4), put(colourSpace, 2), put(0, 2);
-    put(0xA005, 2), put(4, 2), put(1, 4), put(56, 4);
-    put(0, 4);
+    tiff.put(2, 2);
+    tiff.put(0xA001, 2), tiff.put(3, 2), tiff.put(1, 4), tiff.put(colourSpace, 2), tiff.put(0, 2);
+    tiff.put(0xA005, 2), tiff.put(4, 2), tiff.put(1, 4), tiff.put(56, 4);
+    tiff.put(0, 4);
     // The interoperability IFD at 56: its index, four ASCII bytes in place.
-    put(1, 2);
-    put(0x0001, 2), put(2, 2), put(4, 4);
-    tiff += QByteArray(index, 3) + '\0';
-    put(0, 4);
-    return QByteArray("Exif\0\0", 6) + tiff;
+    tiff.put(1, 2);
+    tiff.put(0x0001, 2), tiff.put(2, 2), tiff.put(4, 4);
+    tiff.bytes += QByteArray(index, 3) + '\0';
+    tiff.put(0, 4);
+    return QByteArray("Exif\0\0", 6) + tiff.bytes;
 }
 
 namespace detail {
 
-struct JpegJob
+struct JpegReader
 {
-    jpeg_compress_struct compress{};
-    jpeg_decompress_struct decompress{};
-    jpeg_error_mgr errors{};
-    std::jmp_buf jump{};
+    jpeg_decompress_struct info{};
+    ValidImageFiles::JpegFailure failure;
     bool created = false;
-    unsigned char* memory = nullptr;
-    unsigned long size = 0;
 };
 
-[[noreturn]] inline void jpegJobFailed(j_common_ptr info)
+inline bool decompress(JpegReader& job, const QByteArray& bytes, int denominator, Samples* out)
 {
-    std::longjmp(static_cast<JpegJob*>(info->client_data)->jump, 1);
-}
-
-inline void jpegJobQuiet(j_common_ptr, int) {}
-
-// libjpeg writes CMYK with an Adobe marker, as Photoshop does.
-inline bool compress(JpegJob& job, const Samples& s, const QList<ValidImageFiles::Segment>& segments, int quality)
-{
-    if (setjmp(job.jump))
+    if (setjmp(job.failure.jump))
         return false;
-    jpeg_create_compress(&job.compress);
+    jpeg_create_decompress(&job.info);
     job.created = true;
-    jpeg_mem_dest(&job.compress, &job.memory, &job.size);
-    job.compress.image_width = JDIMENSION(s.size.width());
-    job.compress.image_height = JDIMENSION(s.size.height());
-    job.compress.input_components = s.channels;
-    job.compress.in_color_space = s.channels == 1 ? JCS_GRAYSCALE : s.channels == 4 ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&job.compress);
-    jpeg_set_quality(&job.compress, quality, TRUE);
-    // 4:4:4: the loss stays well below the colour differences measured.
-    for (int c = 0; c < job.compress.num_components; ++c)
-        job.compress.comp_info[c].h_samp_factor = job.compress.comp_info[c].v_samp_factor = 1;
-    jpeg_start_compress(&job.compress, TRUE);
-    for (const ValidImageFiles::Segment& segment : segments)
-        jpeg_write_marker(&job.compress, segment.marker, reinterpret_cast<const JOCTET*>(segment.data.constData()),
-                          unsigned(segment.data.size()));
-    for (int y = 0; y < s.size.height(); ++y) {
-        JSAMPROW row = const_cast<JSAMPROW>(s.row(y));
-        jpeg_write_scanlines(&job.compress, &row, 1);
-    }
-    jpeg_finish_compress(&job.compress);
-    return true;
-}
-
-inline bool decompress(JpegJob& job, const QByteArray& bytes, int denominator, Samples* out)
-{
-    if (setjmp(job.jump))
-        return false;
-    jpeg_create_decompress(&job.decompress);
-    job.created = true;
-    jpeg_mem_src(&job.decompress, reinterpret_cast<const unsigned char*>(bytes.constData()),
+    jpeg_mem_src(&job.info, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&job.decompress, TRUE);
-    job.decompress.scale_num = 1;
-    job.decompress.scale_denom = unsigned(denominator);
-    const J_COLOR_SPACE space = job.decompress.jpeg_color_space;
-    job.decompress.out_color_space = space == JCS_GRAYSCALE                 ? JCS_GRAYSCALE
-                                     : space == JCS_CMYK || space == JCS_YCCK ? JCS_CMYK
-                                                                              : JCS_RGB;
-    jpeg_start_decompress(&job.decompress);
-    out->size = QSize(int(job.decompress.output_width), int(job.decompress.output_height));
-    out->channels = job.decompress.output_components;
+    jpeg_read_header(&job.info, TRUE);
+    job.info.scale_num = 1;
+    job.info.scale_denom = unsigned(denominator);
+    const J_COLOR_SPACE space = job.info.jpeg_color_space;
+    job.info.out_color_space = space == JCS_GRAYSCALE                 ? JCS_GRAYSCALE
+                               : space == JCS_CMYK || space == JCS_YCCK ? JCS_CMYK
+                                                                        : JCS_RGB;
+    jpeg_start_decompress(&job.info);
+    out->size = QSize(int(job.info.output_width), int(job.info.output_height));
+    out->channels = job.info.output_components;
     out->depth = 8;
     out->data.resize(qsizetype(out->rowBytes()) * out->size.height());
-    while (job.decompress.output_scanline < job.decompress.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(out->data.data()) + out->rowBytes() * int(job.decompress.output_scanline);
-        jpeg_read_scanlines(&job.decompress, &row, 1);
+    while (job.info.output_scanline < job.info.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(out->data.data()) + out->rowBytes() * int(job.info.output_scanline);
+        jpeg_read_scanlines(&job.info, &row, 1);
     }
-    jpeg_finish_decompress(&job.decompress);
+    jpeg_finish_decompress(&job.info);
     return true;
 }
 
@@ -508,34 +464,28 @@ inline bool decompress(JpegJob& job, const QByteArray& bytes, int denominator, S
 // or CMYK stored as given) with `segments` after the writer's own headers.
 inline QByteArray jpegFile(const Samples& samples, const QList<ValidImageFiles::Segment>& segments, int quality = 100)
 {
-    detail::JpegJob job;
-    job.compress.err = jpeg_std_error(&job.errors);
-    job.errors.error_exit = detail::jpegJobFailed;
-    job.errors.emit_message = detail::jpegJobQuiet;
-    job.compress.client_data = &job;
-    const bool done = detail::compress(job, samples, segments, quality);
-    QByteArray bytes;
-    if (done)
-        bytes = QByteArray(reinterpret_cast<const char*>(job.memory), qsizetype(job.size));
-    if (job.created)
-        jpeg_destroy_compress(&job.compress);
-    std::free(job.memory);
-    return bytes;
+    ValidImageFiles::JpegSettings settings;
+    settings.quality = quality;
+    // 4:4:4: the loss stays well below the colour differences measured.
+    settings.lumaH = settings.lumaV = 1;
+    settings.grey = samples.channels == 1;
+    settings.cmyk = samples.channels == 4;
+    settings.segments = segments;
+    return ValidImageFiles::jpegFile(samples.size, settings, [&samples](int y, uchar* row) {
+        std::memcpy(row, samples.row(y), size_t(samples.rowBytes()));
+    });
 }
 
 // The samples a JPEG stores (grey, RGB or CMYK as written, not inverted),
 // decoded by libjpeg at 1/`denominator` of its size as a reduced read is.
 inline Samples jpegSamples(const QByteArray& bytes, int denominator = 1)
 {
-    detail::JpegJob job;
-    job.decompress.err = jpeg_std_error(&job.errors);
-    job.errors.error_exit = detail::jpegJobFailed;
-    job.errors.emit_message = detail::jpegJobQuiet;
-    job.decompress.client_data = &job;
+    detail::JpegReader job;
+    ValidImageFiles::catchJpegFailures(reinterpret_cast<j_common_ptr>(&job.info), job.failure);
     Samples out;
     const bool done = detail::decompress(job, bytes, denominator, &out);
     if (job.created)
-        jpeg_destroy_decompress(&job.decompress);
+        jpeg_destroy_decompress(&job.info);
     return done ? out : Samples();
 }
 
@@ -870,13 +820,7 @@ inline QImage asShown(const QImage& image)
     const QByteArray icc = space.iccProfile();
     if (icc.isEmpty())
         return rgb.convertedToColorSpace(QColorSpace::SRgb);
-    const QImage packed = rgb.convertToFormat(QImage::Format_RGB888);
-    Samples s;
-    s.size = packed.size();
-    s.data.resize(qsizetype(s.rowBytes()) * s.size.height());
-    for (int y = 0; y < s.size.height(); ++y)
-        std::memcpy(s.data.data() + y * s.rowBytes(), packed.constScanLine(y), size_t(s.rowBytes()));
-    return srgbReference(s, icc);
+    return srgbReference(samplesOf(rgb), icc);
 }
 
 // True when `icc` is sRGB for 8-bit values: LittleCMS moves no value of a

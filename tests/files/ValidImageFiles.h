@@ -133,56 +133,85 @@ struct JpegSettings
     int lumaH = 2;
     int lumaV = 2;
     bool grey = false;
+    // Four inks stored as given, the rows giving four bytes a pixel; libjpeg
+    // adds its Adobe marker, as Photoshop does, and no JFIF segment.
+    bool cmyk = false;
     bool progressive = false;
     bool jfif = true;
     int restartInterval = 0; // MCUs between restart markers; 0 for none
     QList<Segment> segments;
 };
 
+// Where libjpeg's faults end: a jump back to `jump`, which the caller sets
+// where nothing needs destroying; warnings are not printed.
+struct JpegFailure
+{
+    jpeg_error_mgr errors{};
+    std::jmp_buf jump{};
+};
+
+namespace detail {
+
+[[noreturn]] inline void jpegFailed(j_common_ptr info)
+{
+    std::longjmp(static_cast<JpegFailure*>(info->client_data)->jump, 1);
+}
+
+inline void jpegQuiet(j_common_ptr, int) {}
+
+} // namespace detail
+
+// Sends the faults of `info`, a compressor or a decompressor, to `failure`,
+// which must outlive it.
+inline void catchJpegFailures(j_common_ptr info, JpegFailure& failure)
+{
+    info->err = jpeg_std_error(&failure.errors);
+    failure.errors.error_exit = detail::jpegFailed;
+    failure.errors.emit_message = detail::jpegQuiet;
+    info->client_data = &failure;
+}
+
 namespace detail {
 
 struct JpegWriter
 {
     jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    std::jmp_buf jump{};
+    JpegFailure failure;
     bool created = false;
     unsigned char* memory = nullptr;
     unsigned long size = 0;
 };
 
-[[noreturn]] inline void jpegFailed(j_common_ptr info)
+inline int jpegComponents(const JpegSettings& s)
 {
-    std::longjmp(static_cast<JpegWriter*>(info->client_data)->jump, 1);
+    return s.grey ? 1 : s.cmyk ? 4 : 3;
 }
-
-inline void jpegQuiet(j_common_ptr, int) {}
 
 // Everything the library may abandon by a jump happens here, with no
 // local that needs destroying.
 inline bool compressJpeg(JpegWriter& w, QSize size, const JpegSettings& s, const RowMaker& rows, JSAMPLE* line)
 {
-    if (setjmp(w.jump))
+    if (setjmp(w.failure.jump))
         return false;
     jpeg_create_compress(&w.info);
     w.created = true;
     jpeg_mem_dest(&w.info, &w.memory, &w.size);
     w.info.image_width = JDIMENSION(size.width());
     w.info.image_height = JDIMENSION(size.height());
-    w.info.input_components = s.grey ? 1 : 3;
-    w.info.in_color_space = s.grey ? JCS_GRAYSCALE : JCS_RGB;
+    w.info.input_components = jpegComponents(s);
+    w.info.in_color_space = s.grey ? JCS_GRAYSCALE : s.cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&w.info);
     jpeg_set_quality(&w.info, s.quality, TRUE);
     if (!s.grey) {
         w.info.comp_info[0].h_samp_factor = s.lumaH;
         w.info.comp_info[0].v_samp_factor = s.lumaV;
-        for (int c = 1; c < 3; ++c)
+        for (int c = 1; c < w.info.num_components; ++c)
             w.info.comp_info[c].h_samp_factor = w.info.comp_info[c].v_samp_factor = 1;
     }
     if (s.progressive)
         jpeg_simple_progression(&w.info);
     w.info.restart_interval = unsigned(s.restartInterval);
-    w.info.write_JFIF_header = s.jfif ? TRUE : FALSE;
+    w.info.write_JFIF_header = s.jfif && !s.cmyk ? TRUE : FALSE;
     jpeg_start_compress(&w.info, TRUE);
     for (qsizetype i = 0; i < s.segments.size(); ++i)
         jpeg_write_marker(&w.info, s.segments[i].marker, reinterpret_cast<const JOCTET*>(s.segments[i].data.constData()),
@@ -203,11 +232,8 @@ inline bool compressJpeg(JpegWriter& w, QSize size, const JpegSettings& s, const
 inline QByteArray jpegFile(QSize size, const JpegSettings& settings, const RowMaker& rows)
 {
     detail::JpegWriter w;
-    w.info.err = jpeg_std_error(&w.errors);
-    w.errors.error_exit = detail::jpegFailed;
-    w.errors.emit_message = detail::jpegQuiet;
-    w.info.client_data = &w;
-    std::vector<JSAMPLE> line(size_t(size.width()) * (settings.grey ? 1 : 3));
+    catchJpegFailures(reinterpret_cast<j_common_ptr>(&w.info), w.failure);
+    std::vector<JSAMPLE> line(size_t(size.width()) * size_t(detail::jpegComponents(settings)));
     const bool done = detail::compressJpeg(w, size, settings, rows, line.data());
     QByteArray bytes;
     if (done)
@@ -236,29 +262,45 @@ inline QByteArray flatJpeg(QSize size, QRgb colour, const JpegSettings& settings
     return jpegFile(size, settings, [line](int, uchar* row) { std::memcpy(row, line.constData(), size_t(line.size())); });
 }
 
+// The TIFF structure inside an EXIF block, in either byte order: its
+// header (the order's mark and 42) is written on construction, numbers
+// then go in by put() in that order.
+struct ExifTiff
+{
+    explicit ExifTiff(bool bigEndianOrder) : bigEndian(bigEndianOrder)
+    {
+        bytes = bigEndian ? QByteArray("MM", 2) : QByteArray("II", 2);
+        put(42, 2);
+    }
+
+    // `value`'s low `size` bytes.
+    void put(quint32 value, int size)
+    {
+        if (bigEndian)
+            ImageFixtures::appendBigEndian(bytes, value, size);
+        else
+            ImageFixtures::appendLittleEndian(bytes, value, size);
+    }
+
+    QByteArray bytes;
+    bool bigEndian;
+};
+
 // The payload of an EXIF block holding only an orientation (1 to 8), in
 // either byte order: "Exif\0\0", a TIFF header and one directory of one
 // SHORT entry, its value left-justified in the entry's value field.
 inline QByteArray exifOrientation(int orientation, bool bigEndian)
 {
-    QByteArray tiff;
-    const auto put = [&tiff, bigEndian](quint32 value, int size) {
-        if (bigEndian)
-            ImageFixtures::appendBigEndian(tiff, value, size);
-        else
-            ImageFixtures::appendLittleEndian(tiff, value, size);
-    };
-    tiff += bigEndian ? QByteArray("MM", 2) : QByteArray("II", 2);
-    put(42, 2);
-    put(8, 4);      // the directory right after the header
-    put(1, 2);      // one entry:
-    put(0x0112, 2); //   orientation
-    put(3, 2);      //   SHORT
-    put(1, 4);      //   one value
-    put(quint32(orientation), 2);
-    put(0, 2);      //   the value field's unused half
-    put(0, 4);      // no next directory
-    return QByteArray("Exif\0\0", 6) + tiff;
+    ExifTiff tiff(bigEndian);
+    tiff.put(8, 4);      // the directory right after the header
+    tiff.put(1, 2);      // one entry:
+    tiff.put(0x0112, 2); //   orientation
+    tiff.put(3, 2);      //   SHORT
+    tiff.put(1, 4);      //   one value
+    tiff.put(quint32(orientation), 2);
+    tiff.put(0, 2);      //   the value field's unused half
+    tiff.put(0, 4);      // no next directory
+    return QByteArray("Exif\0\0", 6) + tiff.bytes;
 }
 
 // The payload of an APP2 segment carrying a whole ICC profile.

@@ -30,14 +30,13 @@
 #include "files/IQColorProfile.h"
 #include "files/IQImageStructure.h"
 
+#include "ColourWrapping.h"
 #include "FuzzImageInput.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QColorSpace>
 #include <QImage>
-#include <QImageWriter>
 
 #include <zlib.h>
 
@@ -50,12 +49,7 @@
 namespace {
 
 using Kind = IQImageStructure::Kind;
-
-void put(QByteArray& out, quint32 value, int bytes, bool little)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.append(char((value >> (8 * (little ? i : bytes - 1 - i))) & 0xFF));
-}
+using ColourWrapping::put;
 
 quint32 bigEndian(const uchar* at)
 {
@@ -68,11 +62,7 @@ QByteArray carrier(const char* format, bool grey)
 {
     QImage image(8, 8, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     image.fill(grey ? qRgb(140, 140, 140) : qRgb(90, 140, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
+    return ColourWrapping::writtenByQt(image, format);
 }
 
 // `profile` in APP2 segments of at most `piece` bytes each, after the SOI
@@ -87,13 +77,10 @@ QByteArray inJpeg(const QByteArray& profile, qsizetype piece, bool grey)
     const qsizetype count = std::max<qsizetype>(1, (profile.size() + piece - 1) / piece);
     QByteArray segments;
     for (qsizetype i = 0; i < count; ++i) {
-        const QByteArray part = profile.mid(i * piece, piece);
+        const QByteArray payload = ColourWrapping::iccPiece(profile.mid(i * piece, piece), int(i + 1), int(count));
         segments += "\xFF\xE2";
-        put(segments, quint32(2 + 12 + 2 + part.size()), 2, false);
-        segments += QByteArray("ICC_PROFILE", 12);
-        segments += char(i + 1);
-        segments += char(count);
-        segments += part;
+        put(segments, quint32(2 + payload.size()), 2, false);
+        segments += payload;
     }
     qsizetype at = 2;
     if (base.size() > 6 && uchar(base[2]) == 0xFF && uchar(base[3]) == 0xE0)
@@ -101,16 +88,6 @@ QByteArray inJpeg(const QByteArray& profile, qsizetype piece, bool grey)
     QByteArray file = base;
     file.insert(at, segments);
     return file;
-}
-
-QByteArray pngChunk(const char* type, const QByteArray& payload)
-{
-    QByteArray chunk;
-    put(chunk, quint32(payload.size()), 4, false);
-    const QByteArray body = QByteArray(type, 4) + payload;
-    chunk += body;
-    put(chunk, quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))), 4, false);
-    return chunk;
 }
 
 // `profile` deflated into an iCCP chunk right after the IHDR of a small PNG.
@@ -126,7 +103,7 @@ QByteArray inPng(const QByteArray& profile, bool grey)
     payload += '\0';
     payload += QByteArray(reinterpret_cast<const char*>(packed.data()), qsizetype(packedSize));
     QByteArray file = base;
-    file.insert(8 + 25, pngChunk("iCCP", payload)); // after the signature and IHDR
+    file.insert(ColourWrapping::afterPngHeader, ColourWrapping::pngChunk("iCCP", payload));
     return file;
 }
 

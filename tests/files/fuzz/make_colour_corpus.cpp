@@ -14,13 +14,13 @@
 //
 // Every seed begins with the target's selector byte (fuzz_colour_profile.cpp
 // tells its bits).
-#include <QBuffer>
+#include "ColourWrapping.h"
+
 #include <QByteArray>
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -49,11 +49,8 @@ constexpr char tiffRgb = 0x10, tiffCmyk = 0x20;
 constexpr char saidColour = 0x10, saidGrey = 0x20, saidCmyk = 0x30;
 constexpr char bigEndian = 0x40, greyCarrier = char(0x80);
 
-void put(QByteArray& out, quint32 value, int bytes, bool little)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.append(char((value >> (8 * (little ? i : bytes - 1 - i))) & 0xFF));
-}
+using ColourWrapping::pngChunk;
+using ColourWrapping::put;
 
 // --- profiles --------------------------------------------------------------
 
@@ -173,19 +170,27 @@ cmsToneCurve* identityCurve()
     return cmsBuildTabulatedToneCurve16(nullptr, 2, table);
 }
 
-// Curves, a CLUT of `grid` points a side sampled through `transform`, and
-// curves: the A2B and B2A structure of LUT-based profiles.
-cmsPipeline* lutPipeline(cmsHTRANSFORM transform, int inputs, int outputs, int grid, bool deviceIn)
+enum class Curve { Identity, Device, InverseDevice };
+
+cmsToneCurve* curveOf(Curve kind)
+{
+    return kind == Curve::Identity ? identityCurve() : deviceCurve(kind == Curve::InverseDevice);
+}
+
+// Curves, a CLUT of `grid` points a side sampled by `sampler`, and curves:
+// the A2B and B2A structure of LUT-based profiles (version 4's mAB and mBA
+// hold a CLUT only between curves).
+cmsPipeline* clutPipeline(int inputs, int outputs, int grid, cmsSAMPLER16 sampler, void* cargo, Curve first, Curve last)
 {
     cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, cmsUInt32Number(inputs), cmsUInt32Number(outputs));
     std::vector<cmsToneCurve*> before(static_cast<size_t>(inputs)), after(static_cast<size_t>(outputs));
     for (auto& c : before)
-        c = deviceIn ? deviceCurve(false) : identityCurve();
+        c = curveOf(first);
     for (auto& c : after)
-        c = deviceIn ? identityCurve() : deviceCurve(true);
+        c = curveOf(last);
     cmsStage* clut = cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(grid), cmsUInt32Number(inputs),
                                             cmsUInt32Number(outputs), nullptr);
-    cmsStageSampleCLut16bit(clut, sampleThrough, transform, 0);
+    cmsStageSampleCLut16bit(clut, sampler, cargo, 0);
     cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, cmsUInt32Number(inputs), before.data()));
     cmsPipelineInsertStage(pipeline, cmsAT_END, clut);
     cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, cmsUInt32Number(outputs), after.data()));
@@ -194,6 +199,14 @@ cmsPipeline* lutPipeline(cmsHTRANSFORM transform, int inputs, int outputs, int g
     for (auto* c : after)
         cmsFreeToneCurve(c);
     return pipeline;
+}
+
+// A CLUT sampled through `transform`, with a gentle gamma on the device
+// side (`deviceIn` for A2B) and the identity on the Lab side.
+cmsPipeline* lutPipeline(cmsHTRANSFORM transform, int inputs, int outputs, int grid, bool deviceIn)
+{
+    return clutPipeline(inputs, outputs, grid, sampleThrough, transform, deviceIn ? Curve::Device : Curve::Identity,
+                        deviceIn ? Curve::Identity : Curve::InverseDevice);
 }
 
 // A naive ink model for the CMYK profile: CMY the complement of RGB, K the
@@ -313,24 +326,8 @@ QByteArray lutCmyk(double version)
         cmsCreateTransform(srgbProfile, TYPE_RGB_16, lab, TYPE_Lab_16, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE),
         cmsCreateTransform(lab, TYPE_Lab_16, srgbProfile, TYPE_RGB_16, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE)};
     cmsHPROFILE profile = placeholder(cmsSigOutputClass, cmsSigCmykData, "Naive CMYK");
-
-    // Identity curves around each CLUT: version 4's mAB and mBA hold a CLUT
-    // only between curves.
-    cmsToneCurve* identity = identityCurve();
-    cmsToneCurve* const curves[4] = {identity, identity, identity, identity};
-    cmsPipeline* a2b = cmsPipelineAlloc(nullptr, 4, 3);
-    cmsStage* forward = cmsStageAllocCLut16bit(nullptr, 5, 4, 3, nullptr);
-    cmsStageSampleCLut16bit(forward, sampleCmykToLab, &ink, 0);
-    cmsPipelineInsertStage(a2b, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, curves));
-    cmsPipelineInsertStage(a2b, cmsAT_END, forward);
-    cmsPipelineInsertStage(a2b, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, curves));
-    cmsPipeline* b2a = cmsPipelineAlloc(nullptr, 3, 4);
-    cmsStage* backward = cmsStageAllocCLut16bit(nullptr, 7, 3, 4, nullptr);
-    cmsStageSampleCLut16bit(backward, sampleLabToCmyk, &ink, 0);
-    cmsPipelineInsertStage(b2a, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, curves));
-    cmsPipelineInsertStage(b2a, cmsAT_END, backward);
-    cmsPipelineInsertStage(b2a, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, curves));
-    cmsFreeToneCurve(identity);
+    cmsPipeline* a2b = clutPipeline(4, 3, 5, sampleCmykToLab, &ink, Curve::Identity, Curve::Identity);
+    cmsPipeline* b2a = clutPipeline(3, 4, 7, sampleLabToCmyk, &ink, Curve::Identity, Curve::Identity);
     cmsWriteTag(profile, cmsSigAToB0Tag, a2b);
     cmsWriteTag(profile, cmsSigBToA0Tag, b2a);
     cmsPipelineFree(a2b);
@@ -392,7 +389,7 @@ QList<QByteArray> iccPieces(const QByteArray& icc, int count)
     QList<QByteArray> pieces;
     const qsizetype piece = (icc.size() + count - 1) / count;
     for (int i = 0; i < count; ++i)
-        pieces << QByteArray("ICC_PROFILE", 12) + char(i + 1) + char(count) + icc.mid(i * piece, piece);
+        pieces << ColourWrapping::iccPiece(icc.mid(i * piece, piece), i + 1, count);
     return pieces;
 }
 
@@ -419,16 +416,6 @@ QByteArray exifAdobe()
     return b;
 }
 
-QByteArray pngChunk(const char* type, const QByteArray& payload)
-{
-    QByteArray chunk;
-    put(chunk, quint32(payload.size()), 4, false);
-    const QByteArray body = QByteArray(type, 4) + payload;
-    chunk += body;
-    put(chunk, quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))), 4, false);
-    return chunk;
-}
-
 // An 8 x 8 PNG written by Qt, untagged, with `chunks` after its IHDR.
 QByteArray png(const QByteArray& chunks)
 {
@@ -436,11 +423,8 @@ QByteArray png(const QByteArray& chunks)
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             image.setPixel(x, y, qRgb(sample(x, y, 0), sample(x, y, 1), sample(x, y, 2)));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
-    bytes.insert(8 + 25, chunks);
+    QByteArray bytes = ColourWrapping::writtenByQt(image, "png");
+    bytes.insert(ColourWrapping::afterPngHeader, chunks);
     return bytes;
 }
 
@@ -498,11 +482,7 @@ QByteArray webp(const QByteArray& icc)
         for (int x = 0; x < 8; ++x)
             image.setPixel(x, y, qRgb(sample(x, y, 0), sample(x, y, 1), sample(x, y, 2)));
     image.setColorSpace(QColorSpace::fromIccProfile(icc));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "webp").write(image);
-    return bytes;
+    return ColourWrapping::writtenByQt(image, "webp");
 }
 
 // --- writing -------------------------------------------------------------
