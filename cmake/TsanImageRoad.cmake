@@ -8,15 +8,16 @@ find_package(TIFF REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw_r)
 pkg_check_modules(LCMS2 REQUIRED IMPORTED_TARGET lcms2)
+pkg_check_modules(LIBHEIF REQUIRED IMPORTED_TARGET libheif)
 find_package(ZLIB REQUIRED)
 
 set(files ${root}/src/files)
 add_library(image_road_tsan STATIC
-  ${files}/IQAreaScaler.cpp ${files}/IQColorProfile.cpp ${files}/IQCommon.cpp ${files}/IQExif.cpp ${files}/IQImageDecoders.cpp ${files}/IQImageIO.cpp
+  ${files}/IQAreaScaler.cpp ${files}/IQColorProfile.cpp ${files}/IQCommon.cpp ${files}/IQExif.cpp ${files}/IQHeifDecoder.cpp ${files}/IQImageDecoders.cpp ${files}/IQImageIO.cpp
   ${files}/IQImageLimits.cpp ${files}/IQImageStructure.cpp ${files}/IQJpegDecoder.cpp ${files}/IQMath.cpp
   ${files}/IQPngRowDecoder.cpp ${files}/IQTiffRowDecoder.cpp
   ${root}/src/rawplugin/RawIOHandler.cpp ${root}/src/rawplugin/RawImage.cpp
   ${root}/src/platform/MacOSIO.cpp
   ${root}/src/concurrency/CpuExecutor.cpp)
 target_include_directories(image_road_tsan PUBLIC ${root}/src)
-target_link_libraries(image_road_tsan PUBLIC Qt6::Core Qt6::Gui JPEG::JPEG PNG::PNG TIFF::TIFF PkgConfig::LIBRAW PkgConfig::LCMS2 ZLIB::ZLIB)
+target_link_libraries(image_road_tsan PUBLIC Qt6::Core Qt6::Gui JPEG::JPEG PNG::PNG TIFF::TIFF PkgConfig::LIBRAW PkgConfig::LCMS2 PkgConfig::LIBHEIF ZLIB::ZLIB)

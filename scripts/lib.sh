@@ -11,7 +11,7 @@ BUILD_PACKAGES=(
   libqt6opengl6-dev qt6-svg-dev libgl-dev
   libraw-dev
   libjpeg-dev libpng-dev libtiff-dev zlib1g-dev
-  liblcms2-dev
+  liblcms2-dev libheif-dev
 )
 
 # Installs the named Debian packages that are missing; does nothing (and

@@ -2,6 +2,7 @@
 
 #include "concurrency/CpuExecutor.h"
 #include "files/IQExif.h"
+#include "files/IQImageDecoders.h"
 
 #include <QColorSpace>
 
@@ -299,17 +300,22 @@ cmsToneCurve* srgbCurve()
     return cmsBuildParametricToneCurve(context(), 4, parameters);
 }
 
-// An RGB profile of a white point, primaries and curve (gamma 0: sRGB's).
+// An RGB profile of a white point, primaries and curve (taken over).
 cmsHPROFILE rgbProfile(const double white[2], const double red[2], const double green[2], const double blue[2],
-                       double gamma)
+                       cmsToneCurve* curve)
 {
+    Curve owned(curve);
+    if (!owned.handle)
+        return nullptr;
     const cmsCIExyY whitePoint{white[0], white[1], 1.0};
     const cmsCIExyYTRIPLE colorants{{red[0], red[1], 1.0}, {green[0], green[1], 1.0}, {blue[0], blue[1], 1.0}};
-    Curve curve(gamma > 0 ? cmsBuildGamma(context(), gamma) : srgbCurve());
-    if (!curve.handle)
-        return nullptr;
-    cmsToneCurve* curves[3] = {curve.handle, curve.handle, curve.handle};
+    cmsToneCurve* curves[3] = {owned.handle, owned.handle, owned.handle};
     return cmsCreateRGBProfileTHR(context(), &whitePoint, &colorants, curves);
+}
+
+cmsToneCurve* gammaCurve(double exponent)
+{
+    return cmsBuildGamma(context(), exponent);
 }
 
 constexpr double d65[2] = {0.3127, 0.3290};
@@ -343,12 +349,68 @@ cmsHPROFILE pngProfile(const Source& source)
         return curve.handle ? cmsCreateGrayProfileTHR(context(), cmsD50_xyY(), curve.handle) : nullptr;
     }
     if (!source.hasPrimaries)
-        return rgbProfile(d65, srgbRed, srgbGreen, srgbBlue, exponent);
+        return rgbProfile(d65, srgbRed, srgbGreen, srgbBlue, gammaCurve(exponent));
     const double* points[4] = {source.white, source.red, source.green, source.blue};
     for (const double* p : points)
         if (!(p[0] > 0 && p[0] < 1 && p[1] > 0 && p[1] < 1))
             return nullptr;
-    return rgbProfile(source.white, source.red, source.green, source.blue, exponent);
+    return rgbProfile(source.white, source.red, source.green, source.blue, gammaCurve(exponent));
+}
+
+// The profile a HEIF file's code points describe; null where they say
+// sRGB, or name what is not a display-referred picture (PQ, HLG) or not
+// known here.
+cmsHPROFILE nclxProfile(const Source& source)
+{
+    struct Primaries
+    {
+        int code;
+        double white[2], red[2], green[2], blue[2];
+    };
+    static const Primaries known[] = {
+        {1, {0.3127, 0.3290}, {0.640, 0.330}, {0.300, 0.600}, {0.150, 0.060}},  // BT.709, as sRGB
+        {4, {0.310, 0.316}, {0.67, 0.33}, {0.21, 0.71}, {0.14, 0.08}},           // BT.470 M
+        {5, {0.3127, 0.3290}, {0.64, 0.33}, {0.29, 0.60}, {0.15, 0.06}},         // BT.601, 625 lines
+        {6, {0.3127, 0.3290}, {0.630, 0.340}, {0.310, 0.595}, {0.155, 0.070}},   // BT.601, 525 lines
+        {7, {0.3127, 0.3290}, {0.630, 0.340}, {0.310, 0.595}, {0.155, 0.070}},   // SMPTE 240M
+        {9, {0.3127, 0.3290}, {0.708, 0.292}, {0.170, 0.797}, {0.131, 0.046}},   // BT.2020
+        {11, {0.314, 0.351}, {0.680, 0.320}, {0.265, 0.690}, {0.150, 0.060}},    // DCI-P3
+        {12, {0.3127, 0.3290}, {0.680, 0.320}, {0.265, 0.690}, {0.150, 0.060}},  // Display P3
+    };
+    // Unspecified (2) primaries are taken as BT.709's, an unspecified
+    // curve as sRGB's: what viewers show such a file as.
+    const int code = source.nclxPrimaries == 2 ? 1 : source.nclxPrimaries;
+    const Primaries* primaries = nullptr;
+    for (const Primaries& p : known)
+        if (p.code == code)
+            primaries = &p;
+    if (!primaries)
+        return nullptr;
+    const int transfer = source.nclxTransfer == 2 ? 13 : source.nclxTransfer;
+    if (code == 1 && transfer == 13)
+        return nullptr;
+    auto profile = [primaries](cmsToneCurve* curve) {
+        return rgbProfile(primaries->white, primaries->red, primaries->green, primaries->blue, curve);
+    };
+    switch (transfer) {
+    case 13: // sRGB
+        return profile(srgbCurve());
+    case 1: // BT.709 and the curves that share its shape
+    case 6:
+    case 14:
+    case 15: {
+        const cmsFloat64Number bt709[5] = {1.0 / 0.45, 1.0 / 1.099, 0.099 / 1.099, 1.0 / 4.5, 0.081};
+        return profile(cmsBuildParametricToneCurve(context(), 4, bt709));
+    }
+    case 4:
+        return profile(gammaCurve(2.2));
+    case 5:
+        return profile(gammaCurve(2.8));
+    case 8:
+        return profile(gammaCurve(1.0));
+    default:
+        return nullptr;
+    }
 }
 
 cmsHPROFILE adobeRgbProfile()
@@ -356,7 +418,7 @@ cmsHPROFILE adobeRgbProfile()
     const double red[2] = {0.64, 0.33};
     const double green[2] = {0.21, 0.71};
     const double blue[2] = {0.15, 0.06};
-    return rgbProfile(d65, red, green, blue, 563.0 / 256.0);
+    return rgbProfile(d65, red, green, blue, gammaCurve(563.0 / 256.0));
 }
 
 cmsHPROFILE greyOutputProfile()
@@ -407,6 +469,9 @@ IQColorProfile::Source IQColorProfile::find(IQImageStructure::Kind kind, const u
         break;
     case Kind::WebP:
         findInWebP(data, size, &source);
+        break;
+    case Kind::Heif:
+        source = IQImageDecoders::heifColour(data, size);
         break;
     default:
         break;
@@ -618,6 +683,9 @@ QByteArray keyOf(const Source& source)
         return pixels + QByteArrayLiteral("icc:") + source.icc;
     if (source.exifAdobeRgb)
         return pixels + QByteArrayLiteral("exif:adobe");
+    if (source.nclxPrimaries)
+        return pixels + "nclx:" + QByteArray::number(source.nclxPrimaries) + ','
+               + QByteArray::number(source.nclxTransfer);
     QByteArray key = pixels + QByteArrayLiteral("png:") + QByteArray::number(source.gamma, 'g', 8);
     if (source.hasPrimaries) {
         for (const double* p : {source.white, source.red, source.green, source.blue})
@@ -642,6 +710,8 @@ std::shared_ptr<const IQColorConversion> IQColorConversion::make(const IQColorPr
         input = cmsOpenProfileFromMemTHR(context(), source.icc.constData(), cmsUInt32Number(source.icc.size()));
     else if (source.exifAdobeRgb)
         input = adobeRgbProfile();
+    else if (source.nclxPrimaries)
+        input = nclxProfile(source);
     else
         input = pngProfile(source);
     Model model = Model::Rgb;

@@ -25,7 +25,8 @@ namespace IQColorProfile {
 struct Source
 {
     // An embedded ICC profile, whole (a JPEG's APP2 pieces joined in
-    // order, a PNG's iCCP inflated, a TIFF's tag 34675, a WebP's ICCP).
+    // order, a PNG's iCCP inflated, a TIFF's tag 34675, a WebP's ICCP, a
+    // HEIF file's colour property).
     QByteArray icc;
     // A JPEG without a profile whose EXIF says uncalibrated (ColorSpace
     // 65535) with interoperability index "R03": Adobe RGB (1998), the
@@ -41,12 +42,19 @@ struct Source
     double green[2] = {0, 0};
     double blue[2] = {0, 0};
 
+    // A HEIF file's colour as code points (ITU-T H.273) in place of a
+    // profile: its primaries and transfer characteristics; 0 when absent.
+    int nclxPrimaries = 0;
+    int nclxTransfer = 0;
     // What the file stores, where its header says: a profile of another
     // model than its pixels' counts as none.
     enum class Pixels { Unknown, Colour, Grey, Cmyk };
     Pixels pixels = Pixels::Unknown;
 
-    bool isEmpty() const { return icc.isEmpty() && !exifAdobeRgb && !srgbChunk && gamma <= 0; }
+    bool isEmpty() const
+    {
+        return icc.isEmpty() && !exifAdobeRgb && !srgbChunk && gamma <= 0 && nclxPrimaries == 0;
+    }
 };
 
 // What the bytes of a file of `kind` say of their colours; empty for a

@@ -73,6 +73,11 @@ Result readPngRows(const Job& job);
 std::unique_ptr<QIODevice> pngWithoutUnusedChunks(QIODevice* source, const uchar* data, qint64 size);
 // Reads rows of a TIFF stored in strips of interleaved samples.
 Result readTiffRows(const Job& job);
+// Reads the primary picture of a HEIF file (HEIC) through libheif.
+Result readHeif(const Job& job);
+// What the primary picture of the HEIF file `data` says of its colours (an
+// ICC profile, or nclx code points), read from its boxes.
+IQColorProfile::Source heifColour(const uchar* data, qint64 size);
 
 // --- shared by the decoders and IQImageIO -------------------------------
 

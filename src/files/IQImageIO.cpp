@@ -133,6 +133,8 @@ bool formatAgrees(const Input& input)
         return f == "tiff" || f == "tif";
     case Kind::WebP:
         return f == "webp";
+    case Kind::Heif:
+        return f == "heic" || f == "heif" || f == "heics" || f == "heifs";
     default:
         return true;
     }
@@ -399,6 +401,9 @@ Decoded read(Input& input, const IQImageIO::SizeRule* rule, bool headerOnly)
         break;
     case Kind::Tiff:
         decoded = IQImageDecoders::readTiffRows(job);
+        break;
+    case Kind::Heif:
+        decoded = IQImageDecoders::readHeif(job);
         break;
     default:
         break;

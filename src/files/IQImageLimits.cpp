@@ -65,6 +65,9 @@ qint64 IQImageLimits::maxPixelsPerByte(IQImageStructure::Kind kind)
         return 32768;
     case Kind::Vector:
         return 0;
+    case Kind::Heif:
+        // HEVC skips a flat block of 64 x 64 pixels on a bit or so.
+        return 65536;
     case Kind::WebP:
     case Kind::Raw:
     case Kind::Unknown:

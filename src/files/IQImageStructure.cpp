@@ -312,6 +312,13 @@ IQImageStructure::Kind IQImageStructure::kind(const QByteArray& head, const QStr
         return Kind::Bmp;
     if (startsWith(head, "RIFF", 4) && startsWith(head, "WEBP", 4, 8))
         return Kind::WebP;
+    // An ISO base media file whose major brand is one of HEIF's still
+    // images (the first box, "ftyp", names it).
+    if (startsWith(head, "ftyp", 4, 4)) {
+        for (const char* brand : {"heic", "heix", "heim", "heis", "hevc", "hevx", "hevm", "hevs", "mif1", "msf1"})
+            if (startsWith(head, brand, 4, 8))
+                return Kind::Heif;
+    }
     return Kind::Unknown;
 }
 

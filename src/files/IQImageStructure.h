@@ -27,6 +27,7 @@ public:
         Bmp,
         Tiff,
         WebP,
+        Heif,   // HEIC and other HEIF files (ISO base media, still images)
         Raw,    // a camera RAW suffix (DNG files start like TIFF files)
         Vector, // SVG: the size is a wish of the document, not stored pixels
     };
