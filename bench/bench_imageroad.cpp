@@ -13,6 +13,9 @@
 // Qt's reader of the same file; and the thumbnail of progressive JPEGs of
 // 45 and 96 megapixels, whose coefficients are all held at full size.
 //
+// HEIC: a 12 MP photograph read whole and as a thumbnail, beside libheif's
+// own decode.
+//
 // And the price of colour: the 12 MP photograph untagged and tagged with a
 // Display P3 and an Adobe RGB profile (made with LittleCMS, embedded in
 // APP2), read whole beside Qt's reader converting to sRGB itself, and
@@ -46,6 +49,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <libheif/heif.h>
 #include <lcms2.h>
 
 namespace {
@@ -399,6 +403,74 @@ BENCHMARK(BM_ColourReducedRead)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+
+// A 12 MP HEIC made by libheif's heif-enc from the bench photograph, with
+// (`thumbnail`) or without a 320-pixel thumbnail of its own; empty when
+// heif-enc is missing.
+QString heicPhoto(bool thumbnail)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(thumbnail ? QStringLiteral("thumbnailed.heic") : QStringLiteral("plain.heic"));
+    if (QFile::exists(path))
+        return path;
+    const QString source = dir.filePath(QStringLiteral("photo.png"));
+    if (!QFile::exists(source) && !BenchPhoto::picture(12).save(source))
+        return QString();
+    QStringList arguments{QStringLiteral("-q"), QStringLiteral("80"), QStringLiteral("-o"), path};
+    if (thumbnail)
+        arguments << QStringLiteral("-t") << QStringLiteral("320");
+    QProcess encoder;
+    encoder.start(QStringLiteral("heif-enc"), arguments << source);
+    if (!encoder.waitForFinished(300000) || encoder.exitCode() != 0)
+        return QString();
+    return QFile::exists(path) ? path : QString();
+}
+
+// Arguments: 0 the whole picture, 1 a 256-pixel thumbnail decoded whole and
+// reduced, 2 the same from the file's own 320-pixel thumbnail, 3 the whole
+// picture as libheif alone decodes it to interleaved RGB (the floor).
+void BM_HeifRead(benchmark::State& state)
+{
+    const int road = int(state.range(0));
+    const QString path = heicPhoto(road == 2);
+    if (path.isEmpty()) {
+        state.SkipWithError("heif-enc could not make the photograph");
+        return;
+    }
+    const IQImageIO::SizeRule thumbnail = [](const QSize& upright) {
+        return upright.scaled(256, 256, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("not opened");
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    for (auto _ : state) {
+        if (road == 3) {
+            heif_context* context = heif_context_alloc();
+            heif_image_handle* handle = nullptr;
+            heif_image* image = nullptr;
+            heif_context_read_from_memory_without_copy(context, bytes.constData(), size_t(bytes.size()), nullptr);
+            heif_context_get_primary_image_handle(context, &handle);
+            heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr);
+            int stride = 0;
+            benchmark::DoNotOptimize(heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride));
+            heif_image_release(image);
+            heif_image_handle_release(handle);
+            heif_context_free(context);
+            continue;
+        }
+        const QImage image = road == 0 ? IQImageIO::readImage(path) : IQImageIO::readImage(path, thumbnail);
+        if (image.isNull()) {
+            state.SkipWithError("not read");
+            return;
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_HeifRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 
 } // namespace
 
