@@ -14,6 +14,7 @@
 #include <QFileDevice>
 #include <QIODevice>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -99,6 +100,77 @@ using Options = std::unique_ptr<heif_decoding_options, OptionsFree>;
 // aspect, so the cap itself (with its message) decides below it.
 constexpr int sideLimit = 1 << 20;
 
+quint32 big32(const uchar* p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+}
+
+// Calls `visit(type, payload, payloadSize)` for each box in [data, data +
+// size); false when a box runs past the end.
+template <typename Visit>
+bool forEachBox(const uchar* data, qint64 size, Visit visit)
+{
+    qint64 at = 0;
+    while (at + 8 <= size) {
+        qint64 length = big32(data + at);
+        qint64 header = 8;
+        if (length == 1) { // a 64-bit size follows the type
+            if (at + 16 > size)
+                return false;
+            length = (qint64(big32(data + at + 8)) << 32) | big32(data + at + 12);
+            header = 16;
+        } else if (length == 0) { // to the end of the file
+            length = size - at;
+        }
+        if (length < header || length > size - at)
+            return false;
+        if (!visit(data + at + 4, data + at + header, length - header))
+            return true;
+        at += length;
+    }
+    return true;
+}
+
+// True when every picture item the file lists is coded in HEVC (or built of
+// such: a grid, an overlay, a derived copy). libheif also decodes AV1 in
+// the same container, which is an AVIF file: never offered, and libheif's
+// AV1 decoders leak on damaged streams, so such a file is not handed over.
+bool holdsOnlyHevc(const uchar* data, qint64 size)
+{
+    bool only = true;
+    forEachBox(data, size, [&](const uchar* type, const uchar* payload, qint64 bytes) {
+        if (std::memcmp(type, "meta", 4) != 0)
+            return true;
+        if (bytes < 4)
+            return false;
+        // A full box: version and flags, then its boxes.
+        forEachBox(payload + 4, bytes - 4, [&](const uchar* inner, const uchar* list, qint64 listBytes) {
+            if (std::memcmp(inner, "iinf", 4) != 0)
+                return true;
+            if (listBytes < 6)
+                return false;
+            const qint64 skip = list[0] == 0 ? 6 : 8; // version 0 counts in 16 bits, else 32
+            forEachBox(list + skip, listBytes - skip, [&](const uchar* entry, const uchar* info, qint64 infoBytes) {
+                if (std::memcmp(entry, "infe", 4) != 0 || infoBytes < 4 || info[0] < 2)
+                    return true;
+                // Version 2 has a 16-bit item number, 3 a 32-bit one; then
+                // the protection index and the item's type.
+                const qint64 typeAt = info[0] == 2 ? 8 : 10;
+                if (infoBytes < typeAt + 4)
+                    return true;
+                const uchar* itemType = info + typeAt;
+                for (const char* coded : {"av01", "jpeg", "j2k1", "unci", "avc1", "vvc1"})
+                    if (std::memcmp(itemType, coded, 4) == 0)
+                        only = false;
+                return only;
+            });
+            return false;
+        });
+        return false;
+    });
+    return only;
+}
+
 // The file's structure read, and its primary picture; null when libheif
 // cannot read them (the file is damaged, or no HEIF still picture).
 struct Opened
@@ -111,6 +183,8 @@ Opened open(const uchar* data, qint64 size)
 {
     initialise();
     Opened opened;
+    if (!holdsOnlyHevc(data, size))
+        return Opened();
     opened.context.reset(heif_context_alloc());
     if (!opened.context || size <= 0)
         return Opened();
@@ -228,18 +302,28 @@ IQImageDecoders::Result IQImageDecoders::readHeif(const Job& job)
     // Data the decoder cannot make sense of end the read, rather than show
     // grey where they were.
     options->strict_decoding = 1;
+    // A grid states its size twice, in its image's box and in its own data,
+    // and libheif decodes to the second: no side may be decoded much larger
+    // than the size judged above. The margin is a tile's overhang past the
+    // picture's edge (writers use tiles of 512 pixels or fewer); the
+    // picture is held to its stated size exactly once decoded.
+    constexpr int tileMargin = 512;
+    heif_context_set_maximum_image_size_limit(opened.context.get(),
+                                              qMax(decodedSize.width(), decodedSize.height()) + tileMargin + 1);
     heif_image* decodedImage = nullptr;
     const heif_error decodedError = heif_decode_image(chosen, &decodedImage, heif_colorspace_RGB, chroma, options.get());
     Image decoded(decodedImage);
+    // Past the limit above the file contradicts itself: it is damaged.
+    const bool memory = decodedError.code == heif_error_Memory_allocation_error
+                        && decodedError.subcode != heif_suberror_Security_limit_exceeded;
     if (decodedError.code != heif_error_Ok || !decoded)
-        return failed(decodedError.code == heif_error_Memory_allocation_error ? IQImageLimits::tooLargeMessage(upright)
-                                                                              : IQImageIO::damagedMessage());
+        return failed(memory ? IQImageLimits::tooLargeMessage(upright) : IQImageIO::damagedMessage());
     int stride = 0;
     const uint8_t* plane = heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
     const int width = heif_image_get_width(decoded.get(), heif_channel_interleaved);
     const int height = heif_image_get_height(decoded.get(), heif_channel_interleaved);
     const int bytesPerPixel = (chosenAlpha ? 4 : 3) * (bits > 8 ? 2 : 1);
-    if (!plane || width < 1 || height < 1 || stride < width * bytesPerPixel)
+    if (!plane || QSize(width, height) != decodedSize || stride < width * bytesPerPixel)
         return failed(IQImageIO::damagedMessage());
 
     const bool premultiplied = chosenAlpha && heif_image_handle_is_premultiplied_alpha(chosen);
