@@ -428,7 +428,10 @@ QString heicPhoto(bool thumbnail)
 
 // Arguments: 0 the whole picture, 1 a 256-pixel thumbnail decoded whole and
 // reduced, 2 the same from the file's own 320-pixel thumbnail, 3 the whole
-// picture as libheif alone decodes it to interleaved RGB (the floor).
+// picture as libheif alone decodes it to interleaved RGB (the floor); the
+// peers on the same file, each a whole program run (its start included):
+// 4 libheif's heif-convert to a JPEG, 5 vipsthumbnail to 256 pixels. Run
+// with --benchmark_enable_random_interleaving to alternate them.
 void BM_HeifRead(benchmark::State& state)
 {
     const int road = int(state.range(0));
@@ -446,7 +449,23 @@ void BM_HeifRead(benchmark::State& state)
         return;
     }
     const QByteArray bytes = file.readAll();
+    static QTemporaryDir out;
+    QStringList peer;
+    if (road == 4)
+        peer = QStringList{QStringLiteral("heif-convert"), path, out.filePath(QStringLiteral("converted.jpg"))};
+    else if (road == 5)
+        peer = QStringList{QStringLiteral("vipsthumbnail"), QStringLiteral("-s"), QStringLiteral("256"), QStringLiteral("-o"),
+                           out.filePath(QStringLiteral("thumbnail.jpg")), path};
     for (auto _ : state) {
+        if (!peer.isEmpty()) {
+            QProcess process;
+            process.start(peer.first(), peer.mid(1));
+            if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+                state.SkipWithError("the peer is missing or failed");
+                return;
+            }
+            continue;
+        }
         if (road == 3) {
             heif_context* context = heif_context_alloc();
             heif_image_handle* handle = nullptr;
@@ -469,7 +488,7 @@ void BM_HeifRead(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_HeifRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_HeifRead)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 
 } // namespace

@@ -14,9 +14,13 @@
 #include <QFileDevice>
 #include <QIODevice>
 
+#include <array>
+#include <climits>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <libheif/heif.h>
@@ -131,13 +135,165 @@ bool forEachBox(const uchar* data, qint64 size, Visit visit)
     return true;
 }
 
-// True when every picture item the file lists is coded in HEVC (or built of
-// such: a grid, an overlay, a derived copy). libheif also decodes AV1 in
-// the same container, which is an AVIF file: never offered, and libheif's
-// AV1 decoders leak on damaged streams, so such a file is not handed over.
-bool holdsOnlyHevc(const uchar* data, qint64 size)
+// A big-endian unsigned number of `bytes` (0 to 8) bytes at `p`.
+quint64 bigNumber(const uchar* p, int bytes)
 {
-    bool only = true;
+    quint64 value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = (value << 8) | p[i];
+    return value;
+}
+
+// What the file's item boxes say of its pictures, read before libheif sees
+// the file. libheif decodes a grid or an overlay to the size in its own data
+// and judges only the size its image box states, so the two are compared
+// here: a grid stating 24 x 32792 and laid out as 27000 x 26000 tiles would
+// otherwise be decoded for half a minute before its size could be checked.
+struct ItemLayout
+{
+    // Every picture item is coded in HEVC or built of such (a grid, an
+    // overlay, a derived copy). libheif also decodes AV1 in the same
+    // container, which is an AVIF file: never offered, and libheif's AV1
+    // decoders leak on damaged streams, so such a file is not handed over.
+    bool onlyHevc = true;
+    // A grid or overlay whose data state another size than its image box.
+    bool contradicts = false;
+    // The largest picture any item states: what a decode of the primary
+    // picture, or of anything it is derived from, can come to.
+    QSize largest;
+
+    void take(QSize size)
+    {
+        if (!largest.isValid() || qint64(size.width()) * size.height() > qint64(largest.width()) * largest.height())
+            largest = size;
+    }
+};
+
+// A cursor over a box's payload that refuses to read past its end.
+class Reader
+{
+public:
+    Reader(const uchar* data, qint64 size) : m_data(data), m_size(size) {}
+    bool take(int bytes, quint64* value)
+    {
+        if (bytes < 0 || bytes > 8 || m_size - m_at < bytes)
+            return false;
+        *value = bigNumber(m_data + m_at, bytes);
+        m_at += bytes;
+        return true;
+    }
+    bool skip(qint64 bytes)
+    {
+        if (bytes < 0 || m_size - m_at < bytes)
+            return false;
+        m_at += bytes;
+        return true;
+    }
+
+private:
+    const uchar* m_data;
+    qint64 m_size;
+    qint64 m_at = 0;
+};
+
+struct Extent
+{
+    quint64 offset = 0;
+    quint64 length = 0;
+};
+struct Location
+{
+    int method = 0; // 0: in the file, 1: in the 'idat' box
+    std::vector<Extent> extents;
+};
+
+// The item locations ('iloc'); false where the box is cut or malformed.
+bool readLocations(const uchar* data, qint64 size, std::map<quint32, Location>* locations)
+{
+    if (size < 4)
+        return false;
+    const int version = data[0];
+    if (version > 2)
+        return true; // a later form, left to libheif
+    Reader in(data + 4, size - 4);
+    quint64 sizes = 0, more = 0, count = 0;
+    if (!in.take(1, &sizes) || !in.take(1, &more) || !in.take(version < 2 ? 2 : 4, &count))
+        return false;
+    const int offsetSize = int(sizes >> 4), lengthSize = int(sizes & 15), baseSize = int(more >> 4);
+    const int indexSize = version > 0 ? int(more & 15) : 0;
+    for (quint64 i = 0; i < count; ++i) {
+        quint64 id = 0, method = 0, reference = 0, base = 0, extents = 0;
+        if (!in.take(version < 2 ? 2 : 4, &id))
+            return false;
+        if (version > 0 && !in.take(2, &method))
+            return false;
+        if (!in.take(2, &reference) || !in.take(baseSize, &base) || !in.take(2, &extents))
+            return false;
+        Location location;
+        location.method = int(method & 15);
+        for (quint64 e = 0; e < extents; ++e) {
+            quint64 index = 0;
+            Extent extent;
+            if (!in.take(indexSize, &index) || !in.take(offsetSize, &extent.offset)
+                || !in.take(lengthSize, &extent.length))
+                return false;
+            extent.offset += base;
+            // Only the first bytes of an item are ever looked at here.
+            if (location.extents.size() < 4)
+                location.extents.push_back(extent);
+        }
+        (*locations)[quint32(id)] = std::move(location);
+    }
+    return true;
+}
+
+// The first `want` bytes of an item's data, gathered from its extents in
+// the file or in 'idat'; fewer when the item is shorter or lies elsewhere.
+QByteArray itemStart(const Location& location, const uchar* file, qint64 fileSize, const uchar* idat,
+                     qint64 idatSize, int want)
+{
+    const uchar* space = location.method == 0 ? file : location.method == 1 ? idat : nullptr;
+    const qint64 spaceSize = location.method == 0 ? fileSize : idatSize;
+    QByteArray start;
+    if (!space)
+        return start;
+    for (const Extent& extent : location.extents) {
+        if (start.size() >= want || extent.offset >= quint64(spaceSize))
+            break;
+        const qint64 available = spaceSize - qint64(extent.offset);
+        qint64 length = extent.length == 0 ? available : qint64(qMin<quint64>(extent.length, quint64(available)));
+        length = qMin<qint64>(length, want - start.size());
+        start.append(reinterpret_cast<const char*>(space + extent.offset), length);
+    }
+    return start;
+}
+
+// The output size a grid's or overlay's data state; invalid when cut.
+QSize derivedSize(const QByteArray& data, bool overlay)
+{
+    Reader in(reinterpret_cast<const uchar*>(data.constData()), data.size());
+    quint64 version = 0, flags = 0, width = 0, height = 0;
+    if (!in.take(1, &version) || !in.take(1, &flags) || version != 0)
+        return QSize();
+    // A grid's rows and columns (less one), an overlay's four fill values.
+    if (!in.skip(overlay ? 8 : 2))
+        return QSize();
+    const int bytes = (flags & 1) ? 4 : 2;
+    if (!in.take(bytes, &width) || !in.take(bytes, &height))
+        return QSize();
+    return QSize(int(qMin<quint64>(width, INT_MAX)), int(qMin<quint64>(height, INT_MAX)));
+}
+
+ItemLayout itemLayout(const uchar* data, qint64 size)
+{
+    ItemLayout layout;
+    std::map<quint32, std::array<char, 4>> types;
+    std::map<quint32, Location> locations;
+    std::vector<QSize> propertySizes; // ispe by property index (1-based, 0 unused)
+    std::map<quint32, std::vector<int>> associations;
+    const uchar* idat = nullptr;
+    qint64 idatSize = 0;
+
     forEachBox(data, size, [&](const uchar* type, const uchar* payload, qint64 bytes) {
         if (std::memcmp(type, "meta", 4) != 0)
             return true;
@@ -145,30 +301,93 @@ bool holdsOnlyHevc(const uchar* data, qint64 size)
             return false;
         // A full box: version and flags, then its boxes.
         forEachBox(payload + 4, bytes - 4, [&](const uchar* inner, const uchar* list, qint64 listBytes) {
-            if (std::memcmp(inner, "iinf", 4) != 0)
-                return true;
-            if (listBytes < 6)
-                return false;
-            const qint64 skip = list[0] == 0 ? 6 : 8; // version 0 counts in 16 bits, else 32
-            forEachBox(list + skip, listBytes - skip, [&](const uchar* entry, const uchar* info, qint64 infoBytes) {
-                if (std::memcmp(entry, "infe", 4) != 0 || infoBytes < 4 || info[0] < 2)
+            if (std::memcmp(inner, "iinf", 4) == 0 && listBytes >= 6) {
+                const qint64 skip = list[0] == 0 ? 6 : 8; // version 0 counts in 16 bits, else 32
+                forEachBox(list + skip, listBytes - skip, [&](const uchar* entry, const uchar* info, qint64 infoBytes) {
+                    if (std::memcmp(entry, "infe", 4) != 0 || infoBytes < 4 || info[0] < 2)
+                        return true;
+                    // Version 2 has a 16-bit item number, 3 a 32-bit one;
+                    // then the protection index and the item's type.
+                    const int idBytes = info[0] == 2 ? 2 : 4;
+                    const qint64 typeAt = 4 + idBytes + 2;
+                    if (infoBytes < typeAt + 4)
+                        return true;
+                    std::array<char, 4> itemType;
+                    std::memcpy(itemType.data(), info + typeAt, 4);
+                    types[quint32(bigNumber(info + 4, idBytes))] = itemType;
                     return true;
-                // Version 2 has a 16-bit item number, 3 a 32-bit one; then
-                // the protection index and the item's type.
-                const qint64 typeAt = info[0] == 2 ? 8 : 10;
-                if (infoBytes < typeAt + 4)
+                });
+            } else if (std::memcmp(inner, "iloc", 4) == 0) {
+                if (!readLocations(list, listBytes, &locations))
+                    locations.clear();
+            } else if (std::memcmp(inner, "idat", 4) == 0) {
+                idat = list;
+                idatSize = listBytes;
+            } else if (std::memcmp(inner, "iprp", 4) == 0) {
+                forEachBox(list, listBytes, [&](const uchar* part, const uchar* body, qint64 bodyBytes) {
+                    if (std::memcmp(part, "ipco", 4) == 0) {
+                        propertySizes.assign(1, QSize());
+                        forEachBox(body, bodyBytes, [&](const uchar* property, const uchar* value, qint64 valueBytes) {
+                            QSize stated;
+                            if (std::memcmp(property, "ispe", 4) == 0 && valueBytes >= 12)
+                                stated = QSize(int(qMin<quint64>(bigNumber(value + 4, 4), INT_MAX)),
+                                               int(qMin<quint64>(bigNumber(value + 8, 4), INT_MAX)));
+                            propertySizes.push_back(stated);
+                            return true;
+                        });
+                    } else if (std::memcmp(part, "ipma", 4) == 0 && bodyBytes >= 4) {
+                        const int version = body[0];
+                        const bool wide = body[3] & 1;
+                        Reader in(body + 4, bodyBytes - 4);
+                        quint64 count = 0;
+                        if (!in.take(4, &count))
+                            return true;
+                        for (quint64 i = 0; i < count; ++i) {
+                            quint64 id = 0, listed = 0;
+                            if (!in.take(version < 1 ? 2 : 4, &id) || !in.take(1, &listed))
+                                break;
+                            std::vector<int>& indices = associations[quint32(id)];
+                            for (quint64 a = 0; a < listed; ++a) {
+                                quint64 entry = 0;
+                                if (!in.take(wide ? 2 : 1, &entry))
+                                    return true;
+                                indices.push_back(int(entry & (wide ? 0x7fff : 0x7f)));
+                            }
+                        }
+                    }
                     return true;
-                const uchar* itemType = info + typeAt;
-                for (const char* coded : {"av01", "jpeg", "j2k1", "unci", "avc1", "vvc1"})
-                    if (std::memcmp(itemType, coded, 4) == 0)
-                        only = false;
-                return only;
-            });
-            return false;
+                });
+            }
+            return true;
         });
         return false;
     });
-    return only;
+
+    for (const auto& [id, type] : types) {
+        for (const char* coded : {"av01", "jpeg", "j2k1", "unci", "avc1", "vvc1"})
+            if (std::memcmp(type.data(), coded, 4) == 0)
+                layout.onlyHevc = false;
+        QSize stated;
+        for (int index : associations[id])
+            if (index > 0 && size_t(index) < propertySizes.size() && propertySizes[size_t(index)].isValid())
+                stated = propertySizes[size_t(index)];
+        if (stated.isValid())
+            layout.take(stated);
+        const bool grid = std::memcmp(type.data(), "grid", 4) == 0;
+        const bool overlay = std::memcmp(type.data(), "iovl", 4) == 0;
+        if (!grid && !overlay)
+            continue;
+        const auto location = locations.find(id);
+        const QSize output = location == locations.end()
+                                 ? QSize()
+                                 : derivedSize(itemStart(location->second, data, size, idat, idatSize, 32), overlay);
+        if (!output.isValid())
+            continue; // libheif refuses a grid it cannot read
+        layout.take(output);
+        if (stated.isValid() && stated != output)
+            layout.contradicts = true;
+    }
+    return layout;
 }
 
 // The file's structure read, and its primary picture; null when libheif
@@ -177,21 +396,27 @@ struct Opened
 {
     Context context;
     Handle primary;
+    QSize largest; // see ItemLayout
 };
 
-Opened open(const uchar* data, qint64 size)
+Opened open(const uchar* data, qint64 size, bool ownThreads)
 {
     initialise();
     Opened opened;
-    if (!holdsOnlyHevc(data, size))
+    const ItemLayout layout = itemLayout(data, size);
+    if (!layout.onlyHevc || layout.contradicts)
         return Opened();
+    opened.largest = layout.largest;
     opened.context.reset(heif_context_alloc());
     if (!opened.context || size <= 0)
         return Opened();
     heif_context_set_maximum_image_size_limit(opened.context.get(), sideLimit);
-    // Decoding stays on the calling thread: the road's callers run many
-    // reads at once already.
-    heif_context_set_max_decoding_threads(opened.context.get(), 0);
+    // A phone's photograph is a grid of dozens of tiles. A whole read is one
+    // picture a user waits for, so its tiles are decoded side by side; a
+    // reduced read stays on the calling thread, as the browser and the
+    // montage run many of those at once already.
+    heif_context_set_max_decoding_threads(opened.context.get(),
+                                          ownThreads ? int(qBound(1u, std::thread::hardware_concurrency(), 8u)) : 0);
     if (heif_context_read_from_memory_without_copy(opened.context.get(), data, size_t(size), nullptr).code
         != heif_error_Ok)
         return Opened();
@@ -264,7 +489,7 @@ void convertRow(const uchar* in, int width, int bits, bool alpha, const IQColorC
 IQImageDecoders::Result IQImageDecoders::readHeif(const Job& job)
 {
     const Bytes bytes(job);
-    const Opened opened = open(bytes.data(), bytes.size());
+    const Opened opened = open(bytes.data(), bytes.size(), !job.rule);
     if (!opened.primary)
         return failed(IQImageIO::damagedMessage());
     heif_image_handle* primary = opened.primary.get();
@@ -278,6 +503,16 @@ IQImageDecoders::Result IQImageDecoders::readHeif(const Job& job)
     Result result;
     if (!judgeHeader(job, upright, format, QImageIOHandler::TransformationNone, &result))
         return result;
+    // A derived picture (a grid, an overlay, a copy) is decoded at the size
+    // of what it is built from, which its own size does not bound: no
+    // picture the file states may exceed what its bytes can hold or the
+    // memory cap.
+    if (opened.largest.isValid()) {
+        if (!IQImageLimits::isPlausible(opened.largest, bytes.size(), IQImageStructure::Kind::Heif))
+            return failed(IQImageIO::damagedMessage());
+        if (IQImageLimits::exceedsLimit(opened.largest, QImage::Format_ARGB32, IQImageLimits::wholeLimitMB(false)))
+            return failed(IQImageLimits::tooLargeMessage(opened.largest));
+    }
 
     const QSize target = storedTarget(job, upright, QImageIOHandler::TransformationNone);
     Handle thumbnail = thumbnailFor(primary, target);
@@ -356,7 +591,7 @@ IQImageDecoders::Result IQImageDecoders::readHeif(const Job& job)
 IQColorProfile::Source IQImageDecoders::heifColour(const uchar* data, qint64 size)
 {
     IQColorProfile::Source source;
-    const Opened opened = open(data, size);
+    const Opened opened = open(data, size, false);
     if (!opened.primary)
         return source;
     heif_image_handle* primary = opened.primary.get();

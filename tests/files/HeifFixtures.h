@@ -155,7 +155,7 @@ inline Box boxOf(const QList<Box>& boxes, const char* type)
 // is not a HEIF image.
 struct Layout
 {
-    Box meta, pitm, iloc, iprp, ipco, ipma;
+    Box meta, pitm, iloc, iprp, ipco, ipma, idat;
     QList<Box> properties;
 
     bool isComplete() const
@@ -175,6 +175,7 @@ inline Layout layoutOf(const QByteArray& file)
     l.pitm = boxOf(inMeta, "pitm");
     l.iloc = boxOf(inMeta, "iloc");
     l.iprp = boxOf(inMeta, "iprp");
+    l.idat = boxOf(inMeta, "idat");
     if (l.iprp.isNull())
         return l;
     const QList<Box> inIprp = boxesIn(file, l.iprp.body(), l.iprp.end());
@@ -327,6 +328,20 @@ inline QByteArray withStatedSize(QByteArray file, QSize size)
         ++patched;
     }
     return patched ? file : QByteArray();
+}
+
+// `file`, whose grid's description is the only thing in its 'idat' box (as
+// heif-enc writes a grid), with the grid laid out as `size`; empty when it
+// has no such box.
+inline QByteArray withGridLayout(QByteArray file, QSize size)
+{
+    const Layout l = layoutOf(file);
+    if (l.idat.isNull() || l.idat.end() - l.idat.body() < 8 || file[l.idat.body()] != 0)
+        return QByteArray();
+    const int bytes = (file[l.idat.body() + 1] & 1) ? 4 : 2;
+    putBigEndian(file, l.idat.body() + 4, quint64(size.width()), bytes);
+    putBigEndian(file, l.idat.body() + 4 + bytes, quint64(size.height()), bytes);
+    return file;
 }
 
 // `file` with a free box of `bytes` bytes at its end: a file of that much

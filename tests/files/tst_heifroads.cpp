@@ -646,13 +646,18 @@ void TestHeifRoads::hostileFileIsRefusedQuickly_data()
     QTest::newRow("cut 16 bytes short") << "tail" << QSize();
     QTest::newRow("claims 100000 x 100000 in 39 KB") << "implausible" << QSize(100000, 100000);
     QTest::newRow("claims 40000 x 30000, past the cap") << "too-large" << QSize(40000, 30000);
+    // A grid's own data say how large it decodes, and libheif bounds each
+    // side only: a grid stating 101 x 30000 (3 megapixels) and laid out as
+    // 29000 x 29000 (841) passes any check of its stated size.
+    QTest::newRow("a grid stating 101 x 30000 laid out as 29000 x 29000") << "grid" << QSize();
 }
 
 void TestHeifRoads::hostileFileIsRefusedQuickly()
 {
     QFETCH(QString, damage);
     QFETCH(QSize, claimed);
-    const Fixture& good = m_fixtures[QStringLiteral("8-bit")];
+    const Fixture& good = m_fixtures[damage == QLatin1String("grid") ? QStringLiteral("odd-101x67")
+                                                                       : QStringLiteral("8-bit")];
     QVERIFY2(good.problem.isEmpty(), qPrintable(good.problem));
     const QByteArray bytes = fileBytes(good.path);
     const HeifFixtures::Layout layout = HeifFixtures::layoutOf(bytes);
@@ -665,6 +670,9 @@ void TestHeifRoads::hostileFileIsRefusedQuickly()
         hostile = bytes.left(layout.ipco.body() + 40);
     } else if (damage == QLatin1String("tail")) {
         hostile = bytes.left(bytes.size() - 16);
+    } else if (damage == QLatin1String("grid")) {
+        hostile = HeifFixtures::withGridLayout(HeifFixtures::withStatedSize(bytes, QSize(101, 30000)),
+                                               QSize(29000, 29000));
     } else if (damage == QLatin1String("implausible")) {
         hostile = HeifFixtures::withStatedSize(bytes, claimed);
         QVERIFY(hostile.size() < 40 * 1024);
@@ -702,8 +710,9 @@ void TestHeifRoads::hostileFileIsRefusedQuickly()
     const QString stated = size.section(QLatin1Char(' '), 0, 0);
     const QString sizeMessage = size.section(QLatin1Char(' '), 2);
     totalMs += size.section(QLatin1Char(' '), 1, 1).toLongLong();
+    const QSize goodSize = good.reference.size();
     const QString statedOk = claimed.isValid() ? QStringLiteral("%1x%2").arg(claimed.width()).arg(claimed.height())
-                                               : QStringLiteral("320x240");
+                                               : QStringLiteral("%1x%2").arg(goodSize.width()).arg(goodSize.height());
     if (!(stated == statedOk && sizeMessage == QLatin1String("-")) && sizeMessage != expected)
         faults << QStringLiteral("readSize: %1 \"%2\"").arg(stated, sizeMessage);
 
