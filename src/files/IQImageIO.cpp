@@ -14,8 +14,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -429,6 +432,22 @@ QSize finishSize(const Decoded& decoded, QString* error)
     return QSize();
 }
 
+// A view of the same pixels in another format of the same layout, with the
+// picture's own tags; null where the pixels cannot be viewed so.
+QImage viewAs(const QImage& image, QImage::Format format)
+{
+    QImage view(const_cast<uchar*>(image.constBits()), image.width(), image.height(), image.bytesPerLine(), format);
+    if (view.isNull())
+        return view;
+    view.setColorSpace(image.colorSpace());
+    view.setDotsPerMeterX(image.dotsPerMeterX());
+    view.setDotsPerMeterY(image.dotsPerMeterY());
+    view.setOffset(image.offset());
+    for (const QString& key : image.textKeys())
+        view.setText(key, image.text(key));
+    return view;
+}
+
 // `image` as written: sRGB values, and for the formats that can say so, a
 // tag that says it, so that a colour-managed viewer shows exactly them. A
 // picture that came with another colour space (not from this road, which
@@ -447,18 +466,63 @@ QImage inSrgbForWriting(const QImage& image, const QByteArray& format)
     // Tagging a picture the caller still holds would copy all its pixels
     // (a large collage's export twice over): the tag goes on a view of
     // them instead, which the writer only reads while `image` lives.
-    QImage view(const_cast<uchar*>(image.constBits()), image.width(), image.height(), image.bytesPerLine(),
-                image.format());
+    QImage view = viewAs(image, image.format());
     if (view.isNull())
         return image;
     view.setColorTable(image.colorTable());
-    view.setDotsPerMeterX(image.dotsPerMeterX());
-    view.setDotsPerMeterY(image.dotsPerMeterY());
-    view.setOffset(image.offset());
-    for (const QString& key : image.textKeys())
-        view.setText(key, image.text(key));
     view.setColorSpace(wanted);
     return view;
+}
+
+// True for the formats whose files hold no transparency, which their Qt
+// writers drop by keeping the colour under it.
+bool isOpaqueFormat(const QByteArray& format)
+{
+    static const QByteArray opaque[] = {"jpg", "jpeg", "bmp", "ppm", "pgm", "pbm"};
+    return std::find(std::begin(opaque), std::end(opaque), format) != std::end(opaque);
+}
+
+// What is written of `image` as `format`. A picture whose every pixel is
+// opaque is written without alpha, in any format: its files are smaller and
+// faster to write, and a reader has nothing to blend. A translucent one
+// written where the format holds no transparency is laid over white, as
+// image editors do: the writers would drop the alpha and show colour that
+// was hidden under it (a soft shadow or a faint glow as a hard, opaque
+// shape). Null when memory runs out.
+QImage forWriting(const QImage& image, const QByteArray& format)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    const bool packed = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage rows = packed ? image : image.convertToFormat(QImage::Format_ARGB32);
+    if (rows.isNull())
+        return QImage();
+    bool translucent = false;
+    for (int y = 0; y < rows.height() && !translucent; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+        translucent = std::any_of(line, line + rows.width(), [](QRgb pixel) { return qAlpha(pixel) != 255; });
+    }
+    if (!translucent) {
+        // Opaque 32-bit pixels are already RGB32's, so no copy is made.
+        if (packed)
+            return viewAs(image, QImage::Format_RGB32);
+        return image.convertToFormat(image.depth() > 32 ? QImage::Format_RGBX64 : QImage::Format_RGB32);
+    }
+    if (!isOpaqueFormat(format))
+        return image;
+    QImage flat(image.size(), QImage::Format_RGB32);
+    if (flat.isNull())
+        return flat;
+    flat.setColorSpace(image.colorSpace());
+    flat.setDotsPerMeterX(image.dotsPerMeterX());
+    flat.setDotsPerMeterY(image.dotsPerMeterY());
+    for (const QString& key : image.textKeys())
+        flat.setText(key, image.text(key));
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return flat;
 }
 
 } // namespace
@@ -525,8 +589,14 @@ bool IQImageIO::writeImage(const QImage& image, const QString& path, QString* er
         setError(error, file.errorString());
         return false;
     }
+    const QImage flat = forWriting(image, format); // may view the pixels of `image`
+    if (flat.isNull()) {
+        setError(error, IQImageLimits::tooLargeMessage(image.size()));
+        file.cancelWriting();
+        return false;
+    }
     QImageWriter writer(&file, format);
-    const QImage written = inSrgbForWriting(image, format); // may view the pixels of `image`
+    const QImage written = inSrgbForWriting(flat, format); // may view the pixels of `image`
     if (!writer.write(written)) {
         // The encoders leave their reason in the log and report no more than
         // "unknown error".

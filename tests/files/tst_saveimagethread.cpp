@@ -49,6 +49,10 @@ private slots:
     void failedWriteLeavesExistingFileIntact();
     void replacesExistingFile();
     void callerMayChangeImageAfterWorkerIsMade();
+    void transparencyWhereTheFormatHasNone_data();
+    void transparencyWhereTheFormatHasNone();
+    void opaquePicturesAreWrittenWithoutAlpha_data();
+    void opaquePicturesAreWrittenWithoutAlpha();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -200,6 +204,92 @@ void TestSaveImageThread::callerMayChangeImageAfterWorkerIsMade()
 
     QCOMPARE(results, QList<bool>{true});
     QCOMPARE(pixelsOf(QImage(path("snapshot.png"))), testImage());
+}
+
+// Four 32 x 32 quarters: a faint glow (alpha 29), a frame at opacity 200,
+// colour hidden under full transparency, and an opaque one.
+static QImage softAlphaImage(QImage::Format format)
+{
+    QImage image(64, 64, QImage::Format_ARGB32);
+    const QRgb quarters[4] = {qRgba(255, 141, 117, 29), qRgba(10, 20, 30, 200), qRgba(0, 255, 0, 0),
+                              qRgba(50, 100, 150, 255)};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, quarters[(y / 32) * 2 + x / 32]);
+    return image.convertToFormat(format);
+}
+
+void TestSaveImageThread::transparencyWhereTheFormatHasNone_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("tolerance"); // JPEG's own rounding of flat blocks
+    QTest::newRow("JPEG") << "soft.jpg" << int(QImage::Format_ARGB32) << 2;
+    QTest::newRow("BMP") << "soft.bmp" << int(QImage::Format_ARGB32) << 0;
+    QTest::newRow("BMP from premultiplied pixels") << "premultiplied.bmp" << int(QImage::Format_ARGB32_Premultiplied)
+                                                   << 1;
+    QTest::newRow("JPEG from 16-bit pixels") << "deep.jpg" << int(QImage::Format_RGBA64) << 2;
+}
+
+void TestSaveImageThread::transparencyWhereTheFormatHasNone()
+{
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    QFETCH(int, tolerance);
+    // Laid over white: c * a / 255 + 255 * (255 - a) / 255, rounded.
+    //   alpha 29:  (255, 141, 117) -> (255, 242, 239)
+    //   alpha 200: (10, 20, 30)    -> (63, 71, 79)   (78.5 may round either way)
+    //   alpha 0:   anything        -> white
+    const QRgb expected[4] = {qRgb(255, 242, 239), qRgb(63, 71, 79), qRgb(255, 255, 255), qRgb(50, 100, 150)};
+    const QImage image = softAlphaImage(QImage::Format(format));
+    const QList<Saved> received = save(image, path(name));
+    QCOMPARE(received.size(), 1);
+    QVERIFY(received[0].succeed);
+    const QImage back = pixelsOf(QImage(path(name)));
+    QCOMPARE(back.size(), image.size());
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const QRgb got = back.pixel(16 + 32 * (quarter % 2), 16 + 32 * (quarter / 2));
+        const int blueSlack = quarter == 1 ? 1 : 0;
+        const bool near = std::abs(qRed(got) - qRed(expected[quarter])) <= tolerance
+                          && std::abs(qGreen(got) - qGreen(expected[quarter])) <= tolerance
+                          && std::abs(qBlue(got) - qBlue(expected[quarter])) <= tolerance + blueSlack;
+        QVERIFY2(near, qPrintable(QStringLiteral("quarter %1: %2, expected %3")
+                                      .arg(quarter)
+                                      .arg(got, 8, 16)
+                                      .arg(expected[quarter], 8, 16)));
+    }
+    // The caller's picture keeps its transparency.
+    QCOMPARE(image.pixelColor(16, 16).alpha(), 29);
+}
+
+void TestSaveImageThread::opaquePicturesAreWrittenWithoutAlpha_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("translucent");
+    QTest::newRow("PNG, opaque ARGB32") << "opaque.png" << int(QImage::Format_ARGB32) << false;
+    QTest::newRow("PNG, opaque premultiplied") << "opaque-pm.png" << int(QImage::Format_ARGB32_Premultiplied) << false;
+    QTest::newRow("TIFF, opaque ARGB32") << "opaque.tif" << int(QImage::Format_ARGB32) << false;
+    QTest::newRow("PNG, one translucent pixel keeps alpha") << "one.png" << int(QImage::Format_ARGB32) << true;
+}
+
+void TestSaveImageThread::opaquePicturesAreWrittenWithoutAlpha()
+{
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    QFETCH(bool, translucent);
+    QImage image = testImage().convertToFormat(QImage::Format_ARGB32);
+    if (translucent)
+        image.setPixel(image.width() - 1, image.height() - 1, qRgba(10, 20, 30, 254));
+    image = image.convertToFormat(QImage::Format(format));
+    const QList<Saved> received = save(image, path(name));
+    QCOMPARE(received.size(), 1);
+    QVERIFY(received[0].succeed);
+    const QImage back(path(name));
+    QCOMPARE(back.hasAlphaChannel(), translucent);
+    QCOMPARE(back.convertToFormat(QImage::Format_ARGB32).pixel(3, 2), image.convertToFormat(QImage::Format_ARGB32).pixel(3, 2));
+    if (!translucent)
+        QCOMPARE(pixelsOf(back), pixelsOf(image));
 }
 
 QTEST_MAIN(TestSaveImageThread)
