@@ -83,8 +83,9 @@ MovingSubject::MovingSubject(const Setup& setup)
     static const double roll[] = {0.0, 1.0, -0.7, 0.5, -1.0, 0.8, -0.4, 0.3, -0.8};
     static const double tilt[] = {0.0, -0.6, 0.4, 0.8, -0.3, 0.2, -0.7, 0.5, 0.1};
     for (int i = 0; i < m_cameras.size(); ++i) {
-        m_cameras[i].roll += roll[i % 9] * M_PI / 180;
-        m_cameras[i].pitch += tilt[i % 9] * M_PI / 180;
+        const int k = (i + setup.variant) % 9;
+        m_cameras[i].roll += roll[k] * setup.maxRoll * M_PI / 180;
+        m_cameras[i].pitch += tilt[k] * M_PI / 180;
     }
     render();
     if (!setup.subjectPhoto.isEmpty())
@@ -326,8 +327,8 @@ void MovingSubject::finish()
     static const double ev[] = {0.0, 0.35, -0.35, 0.2, -0.2, 0.3, -0.1, 0.1, -0.3};
     const double halfDiagonal2 = (w * w + h * h) / 4.0;
     for (int i = 0; i < m_clean.size(); ++i) {
-        const double gain = std::pow(2.0, ev[i % 9]);
-        std::mt19937 random(quint32(4242 + i));
+        const double gain = std::pow(2.0, ev[(i + m_setup.variant) % 9]);
+        std::mt19937 random(quint32(4242 + i + 1000 * m_setup.variant));
         std::normal_distribution<double> noise(0.0, 3.0);
         QImage image(w, h, QImage::Format_RGB32);
         for (int y = 0; y < h; ++y)

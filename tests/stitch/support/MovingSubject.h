@@ -41,6 +41,12 @@ public:
         double move = 0.08;          // share of the view's width, between the two shots
         int pair = 0;                // the subject's pair: element pair and pair + 1 (horizontal), or pair and the one below
         bool horizontalPair = true;
+        // How far each shot is rolled: the largest roll, in degrees (the
+        // tests' sets keep to 1), and where in the fixed patterns of roll,
+        // tilt, exposure and noise the set's first shot starts (0 for the
+        // tests' sets), so that many sets need not repeat one hand.
+        double maxRoll = 1.0;
+        int variant = 0;
 
         // The tests' sets: views 480 wide sharing 40 % (45 % in a column),
         // no subject.

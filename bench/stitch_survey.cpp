@@ -1,0 +1,650 @@
+// A survey of hand-held panoramas: how often the panorama engine's
+// automatic stitch comes out right, refuses, or comes out wrong, beside
+// OpenCV 4.6's cv::Stitcher (panorama mode, SIFT features, as the other
+// stitch benchmarks run it) on the same files. Not a benchmark of Google
+// Benchmark's kind and not part of the test run: run it by hand.
+//
+// The sets. Each real photograph below is laid on a cylinder (rows) or a
+// sphere (columns, tiles) and shot by MovingSubject (tests/stitch/support)
+// as a hand-held camera would: views 480 x 360, 60 degrees across (tiles
+// 40), neighbours sharing 33 to 37 % of a view, every shot rolled by up to
+// 2.5 degrees and tilted by up to 0.8, its own exposure (up to 0.35 EV from
+// the middle), vignetting, slight barrel distortion, sensor noise and JPEG
+// quality 80. Nine sets per photograph: a row of 4, a row of 5, a column
+// of 3, tiles of 2 x 2 and 3 x 3, rows of 4 and 5 handed over in shuffled
+// order, one more row of 4 (on every second photograph with a subject that
+// moved between two shots in their overlap, cut from another photograph
+// of the same part of the split) and one more column of 3. Each set has
+// its own place in the fixed patterns of roll, tilt, exposure and noise.
+// The views are written as PNG files (lossless over the JPEG they went
+// through) and both stitchers read those files.
+//
+// The photographs: the nature set of Debian's mate-backgrounds and those
+// of plasma-workspace-wallpapers that are photographs (the drawn and
+// rendered ones are left out), 23 in all; other packages' photographs are
+// kept for an independent check and never used here. In the order of the
+// list below (by name, case aside), every fifth photograph counting from
+// the fifth is held out of all tuning: ColorfulCups, FreshFlower, LadyBird
+// and summer_1am. By default the survey runs the other 19 (171 sets);
+// --held-out runs only the held-out four (36 sets), --all both.
+//
+// The judge works pair by pair against the render's truth. An overlapping
+// pair is two views of which at least a fifth of one's pixels truly lie
+// in the other (neighbours in a row, column or tile; a tile's diagonals
+// share less). For each such pair a grid of the one view's pixels (every
+// 8th, those that truly land in the other view) is carried through the
+// estimated cameras into the other view; the pair's error is the 90th
+// percentile of the distances to where they truly land (lens distortion
+// included). A single homography cannot follow the distortion, so the
+// bound of a pair is 3 pixels or, when more, 1 pixel over the 90th
+// percentile that the best homography for the true correspondences
+// leaves. A set is
+//   right    when the stitch succeeds, no view is left out and every pair
+//            is within its bound;
+//   refused  when the stitch fails with a code (ours: the engine's code;
+//            OpenCV: its status, or -100 when it threw);
+//   wrong    when it succeeds but a pair is beyond its bound or a view was
+//            left out (ours: not in the grid, or one of the engine's left-
+//            out photos; OpenCV: not in the component it stitched).
+// Ours: the engine (IQPanoramaEngine::stitch, original size) in the set's
+// style (row horizontal, column vertical, tile), cameras from the job it
+// leaves: the focal length and each element's rotation. OpenCV: stitch()
+// on the files read in the same order, cameras() afterwards (at the
+// views' full size: these views are below its registration resolution).
+// Times are each stitch's wall time with reading the files; the ratio is
+// ours over OpenCV's, summed over the sets of a kind.
+//
+// Options: --sample (about ten sets spread over every kind, for a quick
+// look), --held-out, --all, --only <text> (sets whose name contains it),
+// --threads <n> (both stitchers on n threads), --no-opencv, --list (the
+// set names of the selection, nothing stitched), --verbose (every pair),
+// --views <folder> (the views written there and kept, to look at).
+// One line per set, then the table.
+#include "MovingSubject.h"
+#include "StitchRoadScene.h"
+
+#include "panorama/engine/IQPanoramaEngine.h"
+#include "stitch/job/CStitchElement.h"
+#include "stitch/job/CStitchOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <opencv2/calib3d.hpp>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+enum class Kind { Row4, Row5, Column3, Tile2x2, Tile3x3, ShuffledRow, SubjectRow4, Count };
+
+const char* kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Row4: return "row of 4";
+    case Kind::Row5: return "row of 5";
+    case Kind::Column3: return "column of 3";
+    case Kind::Tile2x2: return "tile 2 x 2";
+    case Kind::Tile3x3: return "tile 3 x 3";
+    case Kind::ShuffledRow: return "row, shuffled";
+    case Kind::SubjectRow4: return "row of 4, moving subject";
+    default: return "?";
+    }
+}
+
+struct Photo
+{
+    QString name;
+    QString path;
+    bool heldOut = false;
+};
+
+// The photographs, by name (case aside); every fifth from the fifth held out.
+const QList<Photo>& photos()
+{
+    static const QList<Photo> list = [] {
+        // mate-backgrounds' nature set, and the plasma wallpapers that are
+        // photographs.
+        static const char* const mate[] = {"Aqua", "Blinds", "Dune", "FreshFlower", "Garden", "GreenMeadow",
+                                           "LadyBird", "RainDrops", "Storm", "TwoWings", "Wood", "YellowFlower"};
+        static const char* const plasma[] = {"BytheWater", "ColdRipple", "ColorfulCups", "DarkestHour",
+                                             "EveningGlow", "FallenLeaf", "Grey", "Kite", "OneStandsOut", "Path",
+                                             "summer_1am"};
+        QList<Photo> out;
+        for (const char* name : mate)
+            out << Photo{QLatin1String(name), MovingSubject::matePhoto((std::string(name) + ".jpg").c_str())};
+        for (const char* name : plasma)
+            out << Photo{QLatin1String(name), MovingSubject::plasmaPhoto(name)};
+        std::sort(out.begin(), out.end(),
+                  [](const Photo& a, const Photo& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
+        for (int i = 0; i < out.size(); ++i)
+            out[i].heldOut = i % 5 == 4;
+        return out;
+    }();
+    return list;
+}
+
+struct SetPlan
+{
+    QString name;
+    Kind kind = Kind::Row4;
+    int photo = 0;
+    MovingSubject::Setup setup;
+    QList<int> order; // the views in the order handed to the stitchers
+};
+
+QList<SetPlan> allSets()
+{
+    QList<SetPlan> out;
+    const QList<Photo>& list = photos();
+    for (int p = 0; p < list.size(); ++p) {
+        for (int k = 0; k < 9; ++k) {
+            SetPlan plan;
+            plan.photo = p;
+            MovingSubject::Setup& s = plan.setup;
+            s.scene = list[p].path;
+            s.width = 480;
+            s.overlap = 0.33 + 0.01 * ((p + k) % 5);
+            s.maxRoll = 2.5;
+            s.variant = 9 * p + k;
+            auto shape = [&s](int style, int cols, int rows) {
+                s.style = style;
+                s.cols = cols;
+                s.rows = rows;
+            };
+            switch (k) {
+            case 0: plan.kind = Kind::Row4, shape(0, 4, 1); break;
+            case 1: plan.kind = Kind::Row5, shape(0, 5, 1); break;
+            case 2: plan.kind = Kind::Column3, shape(1, 1, 3); break;
+            case 3: plan.kind = Kind::Tile2x2, shape(3, 2, 2); break;
+            case 4: plan.kind = Kind::Tile3x3, shape(3, 3, 3); break;
+            case 5: plan.kind = Kind::ShuffledRow, shape(0, 4, 1); break;
+            case 6: plan.kind = Kind::ShuffledRow, shape(0, 5, 1); break;
+            case 7:
+                plan.kind = p % 2 ? Kind::SubjectRow4 : Kind::Row4;
+                shape(0, 4, 1);
+                if (plan.kind == Kind::SubjectRow4) {
+                    // The subject comes from the next photograph on the same side of the split.
+                    int q = (p + 1) % list.size();
+                    while (list[q].heldOut != list[p].heldOut)
+                        q = (q + 1) % list.size();
+                    s.subjectPhoto = list[q].path;
+                    s.shape = (p / 2) % 2 ? MovingSubject::Shape::Egg : MovingSubject::Shape::Figure;
+                    s.pair = 1;
+                }
+                break;
+            default: plan.kind = Kind::Column3, shape(1, 1, 3); break;
+            }
+            const int n = s.cols * s.rows;
+            for (int i = 0; i < n; ++i)
+                plan.order << i;
+            if (plan.kind == Kind::ShuffledRow) {
+                std::mt19937 random(quint32(7919 * (s.variant + 1)));
+                while (std::is_sorted(plan.order.begin(), plan.order.end()))
+                    std::shuffle(plan.order.begin(), plan.order.end(), random);
+            }
+            const char* tag[] = {"row4", "row5", "col3", "tile2x2", "tile3x3", "shuffled4", "shuffled5",
+                                 plan.kind == Kind::SubjectRow4 ? "row4-subject" : "row4-b", "col3-b"};
+            plan.name = list[p].name + QLatin1Char('/') + QLatin1String(tag[k]);
+            out << plan;
+        }
+    }
+    return out;
+}
+
+// A view's estimated camera in one convention: pixel p of view a goes to
+// view b through rays d = K^-1 (p, 1) (the z sign the convention's own),
+// R_b^T R_a d, and back through K_b.
+struct Camera
+{
+    bool known = false;
+    double fx = 0, fy = 0, cx = 0, cy = 0;
+    double zSign = 1; // +1: rays look along +z (OpenCV), -1: along -z (the library)
+    // The library counts rows from the bottom (the engine hands it bottom-up
+    // bitmaps): the view's height there, 0 where rows run top-down.
+    int bottomUp = 0;
+    double R[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+};
+
+bool carry(const Camera& a, const Camera& b, QPointF p, QPointF* out)
+{
+    if (a.bottomUp)
+        p.setY(a.bottomUp - 1 - p.y());
+    const double d[3] = {(p.x() - a.cx) / a.fx, (p.y() - a.cy) / a.fy, a.zSign};
+    double w[3], v[3];
+    for (int r = 0; r < 3; ++r)
+        w[r] = a.R[3 * r] * d[0] + a.R[3 * r + 1] * d[1] + a.R[3 * r + 2] * d[2];
+    for (int r = 0; r < 3; ++r)
+        v[r] = b.R[r] * w[0] + b.R[3 + r] * w[1] + b.R[6 + r] * w[2];
+    const double z = v[2] * b.zSign;
+    if (!(z > 1e-9))
+        return false;
+    *out = QPointF(b.cx + b.fx * v[0] / z, b.cy + b.fy * v[1] / z);
+    if (b.bottomUp)
+        out->setY(b.bottomUp - 1 - out->y());
+    return std::isfinite(out->x()) && std::isfinite(out->y());
+}
+
+double percentile90(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(0.9 * double(values.size())))];
+}
+
+// An overlapping pair and what it takes to judge it.
+struct Pair
+{
+    int from = 0, to = 0;
+    std::vector<QPointF> points, truth; // pixels of `from`, where they truly lie in `to`
+    double bound = 3.0;
+    double floor = 0.0;
+};
+
+QList<Pair> overlappingPairs(const MovingSubject& set)
+{
+    QList<Pair> out;
+    const int n = set.count(), w = set.width(), h = set.height();
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b) {
+            Pair pair;
+            pair.from = b;
+            pair.to = a;
+            int total = 0;
+            for (int y = 4; y < h; y += 8)
+                for (int x = 4; x < w; x += 8) {
+                    ++total;
+                    QPointF t;
+                    if (set.map(b, a, QPointF(x, y), &t) && t.x() >= 0 && t.y() >= 0 && t.x() <= w - 1
+                        && t.y() <= h - 1) {
+                        pair.points.push_back(QPointF(x, y));
+                        pair.truth.push_back(t);
+                    }
+                }
+            if (pair.points.size() * 5 < size_t(total))
+                continue;
+            std::vector<cv::Point2d> src, dst;
+            for (size_t i = 0; i < pair.points.size(); ++i) {
+                src.emplace_back(pair.points[i].x(), pair.points[i].y());
+                dst.emplace_back(pair.truth[i].x(), pair.truth[i].y());
+            }
+            const cv::Mat H = cv::findHomography(src, dst, 0);
+            std::vector<double> misses;
+            if (!H.empty()) {
+                for (size_t i = 0; i < src.size(); ++i) {
+                    const double* m = H.ptr<double>();
+                    const double z = m[6] * src[i].x + m[7] * src[i].y + m[8];
+                    const double u = (m[0] * src[i].x + m[1] * src[i].y + m[2]) / z;
+                    const double v = (m[3] * src[i].x + m[4] * src[i].y + m[5]) / z;
+                    misses.push_back(std::hypot(u - dst[i].x, v - dst[i].y));
+                }
+            }
+            pair.floor = percentile90(misses);
+            pair.bound = std::max(3.0, pair.floor + 1.0);
+            out << pair;
+        }
+    return out;
+}
+
+enum class Verdict { Right, Refused, Wrong };
+
+struct Outcome
+{
+    Verdict verdict = Verdict::Refused;
+    int code = 0;
+    double seconds = 0;
+    double worst = 0;   // the worst pair's error over its bound, pixels
+    int badPairs = 0;
+    int dropped = 0;
+    QString note;
+};
+
+// Judges cameras (by view; unknown ones are left-out views) against the truth.
+void judge(const QList<Pair>& pairs, const std::vector<Camera>& cameras, bool verbose, const QString& who,
+           Outcome* outcome)
+{
+    outcome->dropped = int(std::count_if(cameras.begin(), cameras.end(), [](const Camera& c) { return !c.known; }));
+    for (const Pair& pair : pairs) {
+        const Camera& a = cameras[size_t(pair.from)];
+        const Camera& b = cameras[size_t(pair.to)];
+        if (!a.known || !b.known)
+            continue;
+        std::vector<double> misses;
+        for (size_t i = 0; i < pair.points.size(); ++i) {
+            QPointF q;
+            misses.push_back(carry(a, b, pair.points[i], &q) ? std::hypot(q.x() - pair.truth[i].x(),
+                                                                          q.y() - pair.truth[i].y())
+                                                             : 1e9);
+        }
+        const double error = percentile90(misses);
+        if (error > pair.bound)
+            ++outcome->badPairs;
+        outcome->worst = std::max(outcome->worst, error);
+        if (verbose)
+            std::printf("    %s pair %d-%d: %.2f px (bound %.2f, homography floor %.2f)\n", qPrintable(who), pair.from,
+                        pair.to, std::min(error, 1e6), pair.bound, pair.floor);
+    }
+    outcome->verdict = outcome->badPairs || outcome->dropped ? Verdict::Wrong : Verdict::Right;
+    if (outcome->dropped)
+        outcome->note = QStringLiteral("%1 left out").arg(outcome->dropped);
+}
+
+tagStitchStyle styleOf(int style)
+{
+    return style == 1 ? StitchStyleVertical : style == 3 ? StitchStyleTile : StitchStyleHorizontal;
+}
+
+Outcome runOurs(const SetPlan& plan, const MovingSubject& set, const QStringList& files, const QList<Pair>& pairs,
+                bool verbose)
+{
+    Outcome outcome;
+    QHash<QString, int> viewOfFile;
+    for (int i = 0; i < plan.order.size(); ++i)
+        viewOfFile.insert(files[i], plan.order[i]);
+    IQPanoramaEngine engine(styleOf(plan.setup.style), StitchOutputOriginal);
+    QList<QString> ordered;
+    tagRECT crop{0, 0, 0, 0};
+    int code = -100;
+    const Clock::time_point start = Clock::now();
+    const QImage result = engine.stitch(files, ordered, &crop, &code);
+    outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    outcome.code = code;
+    if (code != 0 || result.isNull()) {
+        outcome.verdict = Verdict::Refused;
+        return outcome;
+    }
+    const CStitchOptions* job = engine.handle();
+    std::vector<Camera> cameras(size_t(set.count()));
+    const CStitchMatrix& grid = job->m_Matrix;
+    for (int r = 0; r < grid.m_lRows; ++r)
+        for (int c = 0; c < grid.m_lCols; ++c) {
+            const CStitchElement* e = grid.GetElement(c, r);
+            if (!e)
+                continue;
+            const auto found = viewOfFile.constFind(e->m_Pyramid.m_strName);
+            if (found == viewOfFile.constEnd())
+                continue;
+            Camera& camera = cameras[size_t(found.value())];
+            camera.known = true;
+            camera.fx = camera.fy = job->m_dFocalLength;
+            camera.cx = (set.width() - 1) * 0.5;
+            camera.cy = (set.height() - 1) * 0.5;
+            camera.zSign = -1;
+            camera.bottomUp = set.height();
+            std::copy(e->m_Transform.m_Matrix, e->m_Transform.m_Matrix + 9, camera.R);
+        }
+    for (const QString& path : engine.leftOutPhotos())
+        if (viewOfFile.contains(path))
+            cameras[size_t(viewOfFile.value(path))].known = false;
+    if (verbose) {
+        std::printf("    ours grid %dx%d, focal %.1f (true %.1f)\n", grid.m_lCols, grid.m_lRows, job->m_dFocalLength,
+                    set.focal());
+    }
+    judge(pairs, cameras, verbose, QStringLiteral("ours"), &outcome);
+    return outcome;
+}
+
+Outcome runOpenCv(const SetPlan& plan, const MovingSubject& set, const QStringList& files, const QList<Pair>& pairs,
+                  bool verbose)
+{
+    Outcome outcome;
+    const Clock::time_point start = Clock::now();
+    std::vector<cv::Mat> mats;
+    for (const QString& file : files)
+        mats.push_back(cv::imread(file.toStdString(), cv::IMREAD_COLOR));
+    cv::Ptr<cv::Stitcher> stitcher = stitchroad::openCv();
+    cv::Mat panorama;
+    cv::Stitcher::Status status = cv::Stitcher::ERR_NEED_MORE_IMGS;
+    bool threw = false;
+    try {
+        status = stitcher->stitch(mats, panorama);
+    } catch (const cv::Exception& e) {
+        threw = true;
+        outcome.note = QStringLiteral("threw: ") + QString::fromStdString(e.err).left(60);
+    }
+    outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    outcome.code = threw ? -100 : int(status);
+    if (threw || status != cv::Stitcher::OK) {
+        outcome.verdict = Verdict::Refused;
+        return outcome;
+    }
+    std::vector<Camera> cameras(size_t(set.count()));
+    const std::vector<cv::detail::CameraParams> params = stitcher->cameras();
+    const std::vector<int> used = stitcher->component();
+    for (size_t k = 0; k < params.size() && k < used.size(); ++k) {
+        Camera& camera = cameras[size_t(plan.order[used[k]])];
+        const cv::detail::CameraParams& p = params[k];
+        camera.known = true;
+        camera.fx = p.focal;
+        camera.fy = p.focal * p.aspect;
+        camera.cx = p.ppx;
+        camera.cy = p.ppy;
+        camera.zSign = 1;
+        cv::Mat r;
+        p.R.convertTo(r, CV_64F);
+        for (int i = 0; i < 9; ++i)
+            camera.R[i] = r.at<double>(i / 3, i % 3);
+    }
+    judge(pairs, cameras, verbose, QStringLiteral("opencv"), &outcome);
+    return outcome;
+}
+
+struct Tally
+{
+    int counts[3] = {0, 0, 0};
+    double seconds = 0;
+    std::map<int, int> codes; // refusals by code
+    std::vector<double> worst; // of the sets stitched whole, right or not
+    void add(const Outcome& o)
+    {
+        ++counts[int(o.verdict)];
+        seconds += o.seconds;
+        if (o.verdict == Verdict::Refused)
+            ++codes[o.code];
+        else if (!o.dropped)
+            worst.push_back(o.worst);
+    }
+    void merge(const Tally& t)
+    {
+        for (int v = 0; v < 3; ++v)
+            counts[v] += t.counts[v];
+        seconds += t.seconds;
+        for (const auto& [code, count] : t.codes)
+            codes[code] += count;
+        worst.insert(worst.end(), t.worst.begin(), t.worst.end());
+    }
+    QString medianWorst() const
+    {
+        if (worst.empty())
+            return QStringLiteral("-");
+        std::vector<double> sorted = worst;
+        std::sort(sorted.begin(), sorted.end());
+        return QString::number(sorted[sorted.size() / 2], 'f', 2);
+    }
+};
+
+const char* verdictName(Verdict v)
+{
+    return v == Verdict::Right ? "right" : v == Verdict::Refused ? "refused" : "wrong";
+}
+
+QString codesText(const Tally& t)
+{
+    QStringList parts;
+    for (const auto& [code, count] : t.codes)
+        parts << QStringLiteral("%1x%2").arg(count).arg(code);
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bool sample = false, heldOut = false, all = false, listOnly = false, verbose = false, withOpenCv = true;
+    QString only, keep;
+    int threads = 0;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--sample")
+            sample = true;
+        else if (arg == "--held-out")
+            heldOut = true;
+        else if (arg == "--all")
+            all = true;
+        else if (arg == "--list")
+            listOnly = true;
+        else if (arg == "--verbose")
+            verbose = true;
+        else if (arg == "--no-opencv")
+            withOpenCv = false;
+        else if (arg == "--only" && i + 1 < argc)
+            only = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--views" && i + 1 < argc)
+            keep = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--threads" && i + 1 < argc)
+            threads = std::atoi(argv[++i]);
+        else {
+            std::fprintf(stderr,
+                         "usage: %s [--sample] [--held-out | --all] [--only TEXT] [--threads N] [--no-opencv] "
+                         "[--list] [--verbose] [--views FOLDER]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    if (threads > 0) {
+        // Before the library's worker pool is first made.
+        qputenv("VELLUMAR_STITCH_THREADS", QByteArray::number(threads));
+        cv::setNumThreads(threads);
+    }
+    QGuiApplication app(argc, argv);
+
+    for (const Photo& photo : photos())
+        if (photo.path.isEmpty() || !QFileInfo::exists(photo.path)) {
+            std::fprintf(stderr, "missing photograph %s (mate-backgrounds and plasma-workspace-wallpapers needed)\n",
+                         qPrintable(photo.name));
+            return 1;
+        }
+
+    QList<SetPlan> sets;
+    const QList<SetPlan> every = allSets();
+    for (int i = 0; i < every.size(); ++i) {
+        const SetPlan& plan = every[i];
+        const bool held = photos()[plan.photo].heldOut;
+        if (!all && held != heldOut)
+            continue;
+        if (!only.isEmpty() && !plan.name.contains(only))
+            continue;
+        sets << plan;
+    }
+    if (sample) {
+        // About ten, evenly apart: with nine sets a photograph the steps fall
+        // on every kind in turn.
+        QList<SetPlan> picked;
+        const int step = std::max(1, int(sets.size()) / 10);
+        for (int i = 0; i < sets.size(); i += step)
+            picked << sets[i];
+        sets = picked;
+    }
+    if (listOnly) {
+        for (const SetPlan& plan : sets)
+            std::printf("%s\t%s\n", qPrintable(plan.name), kindName(plan.kind));
+        return 0;
+    }
+
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    std::printf("%d sets from %s photographs%s\n", int(sets.size()),
+                all ? "all" : heldOut ? "the held-out" : "the tuning", sample ? " (sample)" : "");
+    std::printf("%-28s %-26s | %-8s %6s %8s %7s | %-8s %6s %8s %7s\n", "set", "kind", "ours", "code", "worst_px", "s",
+                "opencv", "code", "worst_px", "s");
+    Tally ours[int(Kind::Count)], peer[int(Kind::Count)];
+    for (const SetPlan& plan : sets) {
+        const MovingSubject set(plan.setup);
+        if (!set.isValid()) {
+            std::fprintf(stderr, "%s: cannot render\n", qPrintable(plan.name));
+            return 1;
+        }
+        QDir dir(keep.isEmpty() ? folder.path() : keep);
+        const QString sub = QString(plan.name).replace(QLatin1Char('/'), QLatin1Char('-'));
+        dir.mkpath(sub);
+        QStringList files;
+        for (int view : plan.order) {
+            const QString path = dir.filePath(sub + QStringLiteral("/view%1.png").arg(view));
+            if (!set.view(view).save(path, "PNG")) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+            files << path;
+        }
+        const QList<Pair> pairs = overlappingPairs(set);
+        const Outcome a = runOurs(plan, set, files, pairs, verbose);
+        ours[int(plan.kind)].add(a);
+        Outcome b;
+        if (withOpenCv) {
+            b = runOpenCv(plan, set, files, pairs, verbose);
+            peer[int(plan.kind)].add(b);
+        }
+        auto worst = [](const Outcome& o) {
+            return o.verdict == Verdict::Refused ? QStringLiteral("-")
+                                                 : QString::number(std::min(o.worst, 99999.0), 'f', 2);
+        };
+        std::printf("%-28s %-26s | %-8s %6d %8s %7.2f | %-8s %6d %8s %7.2f %s%s\n", qPrintable(plan.name),
+                    kindName(plan.kind), verdictName(a.verdict), a.code, qPrintable(worst(a)), a.seconds,
+                    withOpenCv ? verdictName(b.verdict) : "-", b.code, qPrintable(worst(b)), b.seconds,
+                    qPrintable(a.note.isEmpty() ? QString() : QStringLiteral(" ours: ") + a.note),
+                    qPrintable(b.note.isEmpty() ? QString() : QStringLiteral(" opencv: ") + b.note));
+        std::fflush(stdout);
+        if (keep.isEmpty())
+            for (const QString& file : files)
+                QFile::remove(file);
+    }
+
+    std::printf("\n%-26s %5s | %-24s | %-24s | %s\n", "kind", "sets", "ours right/refused/wrong",
+                "opencv right/refused/wrong", "time ours/opencv");
+    Tally ourSum, peerSum;
+    for (int k = 0; k < int(Kind::Count); ++k) {
+        const Tally& a = ours[k];
+        const Tally& b = peer[k];
+        const int n = a.counts[0] + a.counts[1] + a.counts[2];
+        if (n == 0)
+            continue;
+        ourSum.merge(a);
+        peerSum.merge(b);
+        std::printf("%-26s %5d | %6d %6d %6d      | %6d %6d %6d      | %.2f\n", kindName(Kind(k)), n, a.counts[0],
+                    a.counts[1], a.counts[2], b.counts[0], b.counts[1], b.counts[2],
+                    b.seconds > 0 ? a.seconds / b.seconds : 0.0);
+    }
+    const int total = ourSum.counts[0] + ourSum.counts[1] + ourSum.counts[2];
+    std::printf("%-26s %5d | %6d %6d %6d      | %6d %6d %6d      | %.2f (%.1f s / %.1f s)\n", "all", total,
+                ourSum.counts[0], ourSum.counts[1], ourSum.counts[2], peerSum.counts[0], peerSum.counts[1],
+                peerSum.counts[2], peerSum.seconds > 0 ? ourSum.seconds / peerSum.seconds : 0.0, ourSum.seconds,
+                peerSum.seconds);
+    std::printf("refusal codes, count x code: ours %s; opencv %s\n", qPrintable(codesText(ourSum)),
+                qPrintable(codesText(peerSum)));
+    std::printf("median worst pair error of the sets stitched whole: ours %s px (%d sets), opencv %s px (%d sets)\n",
+                qPrintable(ourSum.medianWorst()), int(ourSum.worst.size()), qPrintable(peerSum.medianWorst()),
+                int(peerSum.worst.size()));
+    return 0;
+}
