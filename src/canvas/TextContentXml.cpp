@@ -2,6 +2,7 @@
 #include "canvas/TextContent.h"
 
 #include "canvas/BezierCubicItem.h"
+#include "canvas/HtmlNestingGuard.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -71,7 +72,15 @@ void TextContent::toXml(QDomElement& element, const QDir& baseDir) const
 
 bool TextContent::fromXml(QDomElement& element, const QDir& baseDir)
 {
-    setHtml(element.firstChildElement(QStringLiteral("html-text")).text());
+    // HTML that QTextDocument could not build in reasonable time and stack
+    // is not handed to it; the project reader refuses such a file before
+    // this, so this guards readers that do not.
+    const QString html = element.firstChildElement(QStringLiteral("html-text")).text();
+    if (HtmlNestingGuard::check(html) != HtmlNestingGuard::Verdict::Within) {
+        qWarning("TextContent::fromXml: the text's HTML is nested too deep or holds too many elements; skipped");
+        return false;
+    }
+    setHtml(html);
 
     const QDomElement fontElement = element.firstChildElement(QStringLiteral("default-font"));
     if (!fontElement.isNull()) {

@@ -6,7 +6,10 @@
 #include "canvas/Canvas.h"
 #include "canvas/PictureContent.h"
 #include "files/IQImageIO.h"
+#include "files/WholeWrite.h"
+#include "canvas/HtmlNestingGuard.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -16,9 +19,10 @@
 #include <QSet>
 #include <QTextStream>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <algorithm>
-#include <cstring>
+
 
 namespace {
 
@@ -34,120 +38,132 @@ bool readWholeFile(const QString& filePath, QByteArray* data)
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly) || file.size() > CollageProjectFile::maxFileBytes)
         return false;
-    // Read one byte past the cap, in case the file grows under us.
-    *data = file.read(CollageProjectFile::maxFileBytes + 1);
+    // As large as it says, then on in small steps up to one byte past the
+    // cap in case it grows under us: asking for the whole cap at once would
+    // allocate and clear 64 MiB for every file.
+    *data = file.read(file.size());
+    while (data->size() <= CollageProjectFile::maxFileBytes) {
+        const QByteArray more = file.read(std::min<qint64>(64 * 1024, CollageProjectFile::maxFileBytes + 1 - data->size()));
+        if (more.isEmpty())
+            break;
+        data->append(more);
+    }
     return data->size() <= CollageProjectFile::maxFileBytes && file.error() == QFileDevice::NoError;
 }
 
-// Where `what` starts in [from, end), or end.
-const char* findText(const char* from, const char* end, const char* what)
+// UTF-8 bytes of `text`, as the file would store it without references.
+qint64 utf8Bytes(QStringView text)
 {
-    return std::search(from, end, what, what + std::strlen(what));
-}
-
-bool isXmlSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// The end of a tag or declaration that starts at `from`: past the first
-// '>' outside quoted values and, with `subset`, outside a "[...]" internal
-// subset. End when there is none.
-const char* tagEnd(const char* from, const char* end, bool subset)
-{
-    char quote = 0;
-    int depth = 0;
-    for (const char* p = from; p < end; ++p) {
-        if (quote) {
-            if (*p == quote)
-                quote = 0;
-        } else if (*p == '"' || *p == '\'') {
-            quote = *p;
-        } else if (subset && *p == '[') {
-            ++depth;
-        } else if (subset && *p == ']') {
-            --depth;
-        } else if (*p == '>' && depth <= 0) {
-            return p + 1;
-        }
+    qint64 bytes = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // A surrogate pair makes 4 bytes, 2 for each half.
+        bytes += u < 0x80 ? 1 : (u < 0x800 || c.isSurrogate()) ? 2 : 3;
     }
-    return end;
+    return bytes;
 }
 
-// A byte pass over the raw document before any parser sees it, which
-// builds nothing: the parsers would hold a text of tens of megabytes whole
-// (twice over, as UTF-16) and the canvas would lay it out, and a declared
-// entity would let a small file expand into more text than any file holds.
-// Counts the bytes of text as stored (character data that is not only
-// white space between elements, and CDATA; an entity reference counts its
-// own bytes) and refuses any entity declaration. Syntax errors are left to
-// the parsers.
-QString textRefusal(const QByteArray& data)
+QString htmlRefusal(HtmlNestingGuard::Verdict verdict)
 {
-    const char* p = data.constData();
-    const char* const end = p + data.size();
-    qint64 text = 0;
-    while (p < end) {
-        if (*p != '<') {
-            const char* runEnd = std::find(p, end, '<');
-            if (std::find_if_not(p, runEnd, isXmlSpace) != runEnd)
-                text += runEnd - p;
-            p = runEnd;
-        } else if (end - p >= 4 && std::memcmp(p, "<!--", 4) == 0) {
-            const char* close = findText(p + 4, end, "-->");
-            p = close == end ? end : close + 3;
-        } else if (end - p >= 9 && std::memcmp(p, "<![CDATA[", 9) == 0) {
-            const char* close = findText(p + 9, end, "]]>");
-            text += close - (p + 9);
-            p = close == end ? end : close + 3;
-        } else if (end - p >= 2 && p[1] == '?') {
-            const char* close = findText(p + 2, end, "?>");
-            p = close == end ? end : close + 2;
-        } else if (end - p >= 2 && p[1] == '!') {
-            const char* close = tagEnd(p + 2, end, true);
-            if (findText(p, close, "<!ENTITY") != close)
-                return CollageProjectFile::tr("The document declares entities, which no project holds.");
-            p = close;
-        } else {
-            p = tagEnd(p + 1, end, false);
-        }
-        if (text > CollageProjectFile::maxTextBytes)
-            return CollageProjectFile::tr("The document holds more than %1 bytes of text.")
-                .arg(CollageProjectFile::maxTextBytes);
-    }
-    return QString();
-}
-
-// A cheap streaming pass before the DOM is built, so a hostile document
-// cannot make it deep enough to exhaust the stack or large enough to
-// exhaust memory. Syntax errors are left to the DOM parser, whose message
-// the user sees.
-QString structureRefusal(const QByteArray& data)
-{
-    // First, as the streaming reader itself holds each text whole.
-    const QString text = textRefusal(data);
-    if (!text.isEmpty())
-        return text;
-    switch (XmlDepthGuard::check(data, CollageProjectFile::maxDepth, CollageProjectFile::maxElements)) {
-    case XmlDepthGuard::Verdict::TooDeep:
-        return CollageProjectFile::tr("The document is nested more than %1 levels deep.")
-            .arg(CollageProjectFile::maxDepth);
-    case XmlDepthGuard::Verdict::TooManyElements:
-        return CollageProjectFile::tr("The document holds more than %1 elements.")
-            .arg(CollageProjectFile::maxElements);
-    case XmlDepthGuard::Verdict::Within:
+    switch (verdict) {
+    case HtmlNestingGuard::Verdict::TooDeep:
+        return CollageProjectFile::tr("A text's HTML is nested more than %1 elements deep.")
+            .arg(HtmlNestingGuard::maxDepth);
+    case HtmlNestingGuard::Verdict::TablesTooDeep:
+        return CollageProjectFile::tr("A text's HTML nests tables more than %1 deep.")
+            .arg(HtmlNestingGuard::maxTableDepth);
+    case HtmlNestingGuard::Verdict::TooManyElements:
+        return CollageProjectFile::tr("A text's HTML holds more than %1 elements.")
+            .arg(HtmlNestingGuard::maxElements);
+    case HtmlNestingGuard::Verdict::Within:
         break;
     }
     return QString();
 }
 
-// Reads and parses; false with `error` set (empty for an unreadable file).
-bool parseProject(const QString& filePath, QDomDocument* document, QString* error, bool* opened)
+// One streaming pass of the same XML reader the DOM is built with, before
+// the DOM is built, so it sees exactly what the DOM parser will: a hostile
+// document cannot make the DOM deep enough to exhaust the stack, large
+// enough to exhaust memory, or expand into more text than the file holds.
+// Refuses any document type that declares entities (general or parameter,
+// internal or external), gives attributes default values (each would be
+// copied into every element it names) or names an external subset; counts
+// the text as the DOM will hold it (references expanded, white space
+// between elements left out) in UTF-8 bytes; and holds the HTML of every
+// "html-text" element, joined as the text reader joins it, to what
+// QTextDocument survives. Syntax errors are left to the DOM parser, whose
+// message the user sees.
+QString structureRefusal(const QByteArray& data)
 {
-    QByteArray data;
-    *opened = readWholeFile(filePath, &data);
-    if (!*opened)
-        return false;
+    QXmlStreamReader reader(data);
+    int depth = 0;
+    int elements = 0;
+    qint64 text = 0;
+    // Depth of the "html-text" element being gathered, or 0.
+    int htmlDepth = 0;
+    QString html;
+    const QString declaresEntities =
+        CollageProjectFile::tr("The document declares entities, which no project holds.");
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            if (!reader.entityDeclarations().isEmpty())
+                return declaresEntities;
+            if (!reader.dtdSystemId().isEmpty() || !reader.dtdPublicId().isEmpty())
+                return CollageProjectFile::tr("The document names an external document type, which no project "
+                                              "holds.");
+            break;
+        case QXmlStreamReader::StartElement:
+            if (++depth > CollageProjectFile::maxDepth)
+                return CollageProjectFile::tr("The document is nested more than %1 levels deep.")
+                    .arg(CollageProjectFile::maxDepth);
+            if (++elements > CollageProjectFile::maxElements)
+                return CollageProjectFile::tr("The document holds more than %1 elements.")
+                    .arg(CollageProjectFile::maxElements);
+            for (const QXmlStreamAttribute& attribute : reader.attributes())
+                if (attribute.isDefault())
+                    return CollageProjectFile::tr("The document gives attributes default values, which no "
+                                                  "project holds.");
+            if (htmlDepth == 0 && reader.name() == QLatin1String("html-text")) {
+                htmlDepth = depth;
+                html.clear();
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == htmlDepth) {
+                const QString refusal = htmlRefusal(HtmlNestingGuard::check(html));
+                if (!refusal.isEmpty())
+                    return refusal;
+                htmlDepth = 0;
+                html.clear();
+            }
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            // The DOM keeps no text that is white space alone.
+            if (reader.isWhitespace())
+                break;
+            text += utf8Bytes(reader.text());
+            if (text > CollageProjectFile::maxTextBytes)
+                return CollageProjectFile::tr("The document holds more than %1 bytes of text.")
+                    .arg(CollageProjectFile::maxTextBytes);
+            if (htmlDepth != 0)
+                html += reader.text();
+            break;
+        case QXmlStreamReader::EntityReference:
+            // Only a reference the reader cannot resolve is reported, and
+            // with no declarations and no external subset it fails on those.
+            return declaresEntities;
+        default:
+            break;
+        }
+    }
+    return QString();
+}
+
+// Parses a document already read; false with `error` set.
+bool parseBytes(const QByteArray& data, QDomDocument* document, QString* error)
+{
     *error = structureRefusal(data);
     if (!error->isEmpty())
         return false;
@@ -157,6 +173,16 @@ bool parseProject(const QString& filePath, QDomDocument* document, QString* erro
         return false;
     }
     return true;
+}
+
+// Reads and parses; false with `error` set (empty for an unreadable file).
+bool parseProject(const QString& filePath, QDomDocument* document, QString* error, bool* opened)
+{
+    QByteArray data;
+    *opened = readWholeFile(filePath, &data);
+    if (!*opened)
+        return false;
+    return parseBytes(data, document, error);
 }
 
 // The element handed to the canvas: the root's first "canvas" child, or
@@ -179,11 +205,21 @@ void addToRecentList(const QString& filePath)
 
 CollageProjectFile::LoadResult CollageProjectFile::load(const QString& filePath, Canvas* canvas)
 {
+    QByteArray data;
+    if (!readWholeFile(filePath, &data)) {
+        LoadResult result;
+        result.status = LoadStatus::CannotOpen;
+        return result;
+    }
+    return load(data, filePath, canvas);
+}
+
+CollageProjectFile::LoadResult CollageProjectFile::load(const QByteArray& data, const QString& filePath, Canvas* canvas)
+{
     LoadResult result;
     QDomDocument document;
-    bool opened = false;
-    if (!parseProject(filePath, &document, &result.error, &opened)) {
-        result.status = opened ? LoadStatus::CannotParse : LoadStatus::CannotOpen;
+    if (!parseBytes(data, &document, &result.error)) {
+        result.status = LoadStatus::CannotParse;
         return result;
     }
 
@@ -297,10 +333,17 @@ void CollageProjectFile::reportUnloadedPictures(const QString& filePath, const Q
 
 QImage CollageProjectFile::embeddedPreview(const QString& filePath)
 {
+    QByteArray data;
+    if (!readWholeFile(filePath, &data))
+        return QImage();
+    return embeddedPreview(data);
+}
+
+QImage CollageProjectFile::embeddedPreview(const QByteArray& data)
+{
     QDomDocument document;
     QString error;
-    bool opened = false;
-    if (!parseProject(filePath, &document, &error, &opened))
+    if (!parseBytes(data, &document, &error))
         return QImage();
     const QDomElement preview = document.documentElement()
                                     .firstChildElement(QStringLiteral("canvas"))
@@ -342,25 +385,37 @@ bool CollageProjectFile::saveV2(const QString& filePath, Canvas* canvas)
 
     // Written beside the target and renamed over it once complete, so a
     // failure at any point leaves an existing project as it was.
-    QSaveFile file(filePath);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        QTextStream stream(&file);
+    // Serialised whole first, then written in one go, so that a refused
+    // write is told in the system's own words (a full disk, a size limit).
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QTextStream stream(&buffer);
         stream.setEncoding(QStringConverter::Utf8);
         document.save(stream, 2, QDomNode::EncodingFromTextStream);
         stream.flush();
-        if (stream.status() != QTextStream::Ok) {
-            file.cancelWriting();
-            written = false;
-        }
-        written = file.commit() && written;
+    }
+    QSaveFile file(filePath);
+    QString reason;
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (!written)
+        reason = file.errorString();
+    else if (!WholeWrite::write(file, bytes, &reason)) {
+        file.cancelWriting();
+        written = false;
+    }
+    if (written && !file.commit()) {
+        reason = file.errorString();
+        written = false;
     }
     if (!written) {
         // The project still lives where it lived, if anywhere.
         canvas->setBaseDir(previousBase);
-        ModalPrompts::message(QMessageBox::Warning, nullptr, tr("File Error"),
-            tr("Error saving to the %1 file '%2'").arg(QCoreApplication::applicationName(), filePath),
-            QMessageBox::Ok);
+        QString text = tr("Error saving to the %1 file '%2'").arg(QCoreApplication::applicationName(), filePath);
+        if (!reason.isEmpty())
+            text += QLatin1Char('\n') + reason;
+        ModalPrompts::message(QMessageBox::Warning, nullptr, tr("File Error"), text, QMessageBox::Ok);
         return false;
     }
     canvas->slotResetChanges();

@@ -30,8 +30,9 @@ public:
     // content.
     static constexpr int maxDepth = XmlDepthGuard::defaultMaxDepth;
     static constexpr int maxElements = XmlDepthGuard::defaultMaxElements;
-    // The text a document may carry, all its elements together, in bytes
-    // as stored; more is refused before any parser builds it. A collage's
+    // The text a document may carry, all its elements together, in UTF-8
+    // bytes once references are expanded; more is refused before the DOM
+    // is built. A collage's
     // text is drawn glyph by glyph over the pictures: a poster's worth is a
     // few thousand characters. Its HTML gives each run of one format a
     // span with the whole style, under 200 bytes, so even 5,000 characters
@@ -48,7 +49,8 @@ public:
     enum class LoadStatus {
         Loaded,       // an element was handed to the canvas
         CannotOpen,   // missing, unreadable, not a regular file, too large
-        CannotParse,  // not well-formed, too deep, too many elements
+        CannotParse,  // not well-formed, too deep, too many elements, entities,
+                      // a text's HTML beyond HtmlNestingGuard's bounds
         NoElement,    // well-formed but empty of elements
     };
 
@@ -70,6 +72,10 @@ public:
     // folder becomes the project's folder, so relative picture paths
     // resolve there, and the file becomes its project file.
     static LoadResult load(const QString& filePath, Canvas* canvas);
+    // The same for a project already read into memory from `filePath`
+    // (which names it and whose folder relative picture paths start from);
+    // the file itself is not opened.
+    static LoadResult load(const QByteArray& data, const QString& filePath, Canvas* canvas);
 
     // load(), then tells the user what went wrong in a box with no parent
     // ("Loading error", "Parsing error", or, for pictures kept as
@@ -97,10 +103,13 @@ public:
     // is none, it does not decode or it is larger than maxPreviewSide. Never
     // shows a message.
     static QImage embeddedPreview(const QString& filePath);
+    // The same for a project already read into memory.
+    static QImage embeddedPreview(const QByteArray& data);
 
     // Writes the canvas as a project at `filePath`. The file is replaced only
     // once the new one is complete: when it cannot be written the user gets
-    // a "File Error" box, the old file stays as it was, the canvas keeps its
+    // a "File Error" box with the system's reason (a full disk, say) on a
+    // line of its own, the old file stays as it was, the canvas keeps its
     // pending changes and the result is false. On success the change mark is
     // cleared, the file becomes the canvas's project file and goes first in
     // the recent-project list.

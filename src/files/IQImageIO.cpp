@@ -5,6 +5,7 @@
 #include "files/IQImageDecoders.h"
 #include "files/IQImageLimits.h"
 #include "files/IQImageStructure.h"
+#include "files/WholeWrite.h"
 #include "rawplugin/RawIOHandler.h"
 
 #include <QBuffer>
@@ -584,25 +585,37 @@ bool IQImageIO::writeImage(const QImage& image, const QString& path, QString* er
         return false;
     }
 
+    // Encoded in memory first: the encoders do not tell a refused write
+    // from their own failure, and the file's own error loses the system's
+    // words for a full disk.
+    QByteArray bytes;
+    {
+        const QImage flat = forWriting(image, format); // may view the pixels of `image`
+        if (flat.isNull()) {
+            setError(error, IQImageLimits::tooLargeMessage(image.size()));
+            return false;
+        }
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        const QImage written = inSrgbForWriting(flat, format); // may view the pixels of `image`
+        if (!writer.write(written)) {
+            // The encoders leave their reason in the log and report no more
+            // than "unknown error".
+            setError(error, writer.error() == QImageWriter::UnknownError
+                                ? tr("The image could not be encoded as \"%1\".").arg(suffix)
+                                : writer.errorString());
+            return false;
+        }
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         setError(error, file.errorString());
         return false;
     }
-    const QImage flat = forWriting(image, format); // may view the pixels of `image`
-    if (flat.isNull()) {
-        setError(error, IQImageLimits::tooLargeMessage(image.size()));
-        file.cancelWriting();
-        return false;
-    }
-    QImageWriter writer(&file, format);
-    const QImage written = inSrgbForWriting(flat, format); // may view the pixels of `image`
-    if (!writer.write(written)) {
-        // The encoders leave their reason in the log and report no more than
-        // "unknown error".
-        setError(error, writer.error() == QImageWriter::UnknownError
-                            ? tr("The image could not be encoded as \"%1\".").arg(suffix)
-                            : writer.errorString());
+    QString reason;
+    if (!WholeWrite::write(file, bytes, &reason)) {
+        setError(error, reason);
         file.cancelWriting();
         return false;
     }

@@ -15,7 +15,9 @@ void SaveImageThread::run()
 {
     QString error;
     const bool succeed = IQImageIO::writeImage(m_image, m_path, &error);
-    if (!succeed)
+    if (!succeed) {
+        m_error = error;
         qWarning("SaveImageThread::run: cannot write '%s': %s", qUtf8Printable(m_path), qUtf8Printable(error));
+    }
     emit saved(m_path, succeed);
 }

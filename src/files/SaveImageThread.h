@@ -21,11 +21,14 @@ public:
 
     QString path() const { return m_path; }
     bool flag() const { return m_flag; }
+    // Why the write failed (the system's words for a full disk), set before
+    // saved() reports a failure; empty otherwise.
+    QString errorString() const { return m_error; }
 
 signals:
     // Once, from the worker thread. `succeed` is false for an unsupported
     // suffix, a folder that cannot be written, a full disk or an encoder
-    // failure; the reason is logged.
+    // failure; the reason is logged and kept for errorString().
     void saved(QString imageFile, bool succeed);
 
 protected:
@@ -35,4 +38,5 @@ private:
     const QString m_path;
     const QImage m_image;
     const bool m_flag;
+    QString m_error;
 };

@@ -436,11 +436,15 @@ bool CanvasAppliance::saveImage(bool backPictureAlone)
 
     bool written = false;
     auto* worker = new SaveImageThread(image, path, !backPictureAlone);
-    connect(worker, &SaveImageThread::saved, this, [&written](QString imageFile, bool succeed) {
+    connect(worker, &SaveImageThread::saved, this, [&written, worker](QString imageFile, bool succeed) {
         written = succeed;
-        if (!succeed)
-            ModalPrompts::message(QMessageBox::Warning, nullptr, tr("Error"), tr("Failed to save file:") + imageFile,
+        if (!succeed) {
+            // The reason too: a full disk must not pass for a bad picture.
+            const QString reason = worker->errorString();
+            ModalPrompts::message(QMessageBox::Warning, nullptr, tr("Error"),
+                tr("Failed to save file:") + imageFile + (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason),
                 QMessageBox::Ok);
+        }
     });
     runWorker(worker);
     // Callers hand this on as their save result, and the workflow closes a

@@ -146,6 +146,7 @@ private slots:
     void xmlRead_data();
     void xmlRead();
     void xmlSizesBounded();
+    void xmlNestingBounded();
 };
 
 void TestTextContent::newText()
@@ -723,6 +724,24 @@ void TestTextContent::xmlSizesBounded()
     item->fromXml(bad, QDir());
     QCOMPARE(item->defaultFont().pointSize(), QFont().pointSize());
     QCOMPARE(item->defaultFont().family(), QString());
+}
+
+// HTML nested beyond what QTextDocument reads in time is never handed to
+// it: the content refuses the element (the canvas then drops it) and keeps
+// the text it had.
+void TestTextContent::xmlNestingBounded()
+{
+    QGraphicsScene scene;
+    auto* item = new TextContent(false, &scene, 0);
+    const QString before = item->toHtml();
+    QDomDocument doc;
+    QDomElement element = parse(doc,
+        QStringLiteral("<text><html-text>%1x%2</html-text></text>")
+            .arg(QStringLiteral("&lt;table&gt;&lt;tr&gt;&lt;td&gt;").repeated(3000),
+                QStringLiteral("&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;").repeated(3000)));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^TextContent::fromXml: the text's HTML"));
+    QVERIFY(!item->fromXml(element, QDir()));
+    QCOMPARE(item->toHtml(), before);
 }
 
 QTEST_MAIN(TestTextContent)

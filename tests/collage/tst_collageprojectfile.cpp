@@ -19,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -353,9 +355,12 @@ void TestCollageProjectFile::readFailures()
     QCOMPARE(recent(), QList<QUrl>{earlier});
 }
 
-// The text a project may carry, counted in bytes as stored before any
-// parser runs: character data (not the white space between elements) and
-// CDATA, whatever comments split it; entity declarations are refused.
+// The text a project may carry, counted as the DOM will hold it before
+// the DOM is built: character data (not the white space between elements)
+// and CDATA, whatever comments split it, references expanded, in UTF-8
+// bytes. Whatever a document type could expand or copy is refused, however
+// it hides from a scan of the bytes; so is a text's HTML nested or sized
+// beyond what QTextDocument reads in time.
 void TestCollageProjectFile::textBound_data()
 {
     QTest::addColumn<QByteArray>("xml");
@@ -365,10 +370,14 @@ void TestCollageProjectFile::textBound_data()
     const QByteArray open = "<Collage format=\"2\"><canvas><content><text><html-text>";
     const QByteArray close = "</html-text></text></content></canvas></Collage>";
     const QString tooMuch = QStringLiteral("The document holds more than 4194304 bytes of text.");
-    // "&lt;p&gt;" stands for 3 characters and counts its 9 bytes.
-    const QByteArray escaped = QByteArray("&lt;p&gt;").repeated(bound / 9) + QByteArray("x").repeated(bound % 9);
-    QTest::newRow("at the bound") << open + escaped + close << QString();
+    const QString entities = QStringLiteral("The document declares entities, which no project holds.");
+    // "&amp;" stores 5 bytes and stands for 1; "&#xe9;" 6 for the 2 of an
+    // e acute in UTF-8.
+    const QByteArray escaped = QByteArray("&amp;").repeated(bound);
+    QTest::newRow("at the bound, references expanded") << open + escaped + close << QString();
     QTest::newRow("one byte more") << open + escaped + "y" + close << tooMuch;
+    QTest::newRow("character references in UTF-8")
+        << open + QByteArray("&#xe9;").repeated(bound / 2) + "&#xe9;" + close << tooMuch;
     QTest::newRow("in two texts") << open + QByteArray(bound / 2, 'a') + "</html-text></text><text><html-text>"
             + QByteArray(bound / 2 + 1, 'b') + close
                                   << tooMuch;
@@ -380,11 +389,62 @@ void TestCollageProjectFile::textBound_data()
     QTest::newRow("white space between elements")
         << "<Collage>" + QByteArray(bound, ' ') + "<canvas/>\n\t" + QByteArray(bound, '\n') + "</Collage>" << QString();
     QTest::newRow("entity declared") << QByteArray("<!DOCTYPE Collage [<!ENTITY a \"aaaa\">]><Collage>&a;&a;</Collage>")
-                                     << QStringLiteral("The document declares entities, which no project holds.");
+                                     << entities;
     QTest::newRow("parameter entity declared")
-        << QByteArray("<!DOCTYPE Collage [ <!-- ] --> <!ENTITY % p \"x\"> ]><Collage/>")
-        << QStringLiteral("The document declares entities, which no project holds.");
+        << QByteArray("<!DOCTYPE Collage [ <!-- ] --> <!ENTITY % p \"x\"> ]><Collage/>") << entities;
+    // Comments in the subset that open a CDATA section and close the
+    // subset as far as a byte scan can tell: the declarations between are
+    // real all the same.
+    QTest::newRow("declaration hidden by comments")
+        << QByteArray("<!DOCTYPE Collage [ <!-- ]> <![CDATA[ --> <!ENTITY a \"aaaa\"> <!-- ]]> --> ]>"
+                      "<Collage>&a;&a;</Collage>")
+        << entities;
+    QTest::newRow("external entity declared")
+        << QByteArray("<!DOCTYPE Collage [ <!ENTITY e SYSTEM \"/dev/zero\"> ]><Collage>&e;</Collage>") << entities;
+    QTest::newRow("external document type")
+        << QByteArray("<!DOCTYPE Collage SYSTEM \"collage.dtd\"><Collage>&e;</Collage>")
+        << QStringLiteral("The document names an external document type, which no project holds.");
+    // One default value is copied into every element it names.
+    QTest::newRow("attribute default")
+        << "<!DOCTYPE Collage [ <!ATTLIST b x CDATA \"" + QByteArray(1000, 'z') + "\"> ]><Collage>"
+            + QByteArray("<b/>").repeated(3) + "</Collage>"
+        << QStringLiteral("The document gives attributes default values, which no project holds.");
     QTest::newRow("document type alone") << QByteArray("<!DOCTYPE Collage><Collage/>") << QString();
+
+    // A text's HTML: 256 elements open at once, 8 tables inside tables and
+    // 20000 opening tags still read; one more does not. Escaped for XML,
+    // as a project stores it.
+    const auto html = [&](const QByteArray& markup) -> QByteArray {
+        QByteArray stored = markup;
+        stored.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
+        return open + stored + close;
+    };
+    QTest::newRow("HTML 256 deep") << html(QByteArray("<div>").repeated(255) + "<p>x</p>" + QByteArray("</div>").repeated(255))
+                                   << QString();
+    QTest::newRow("HTML 257 deep") << html(QByteArray("<div>").repeated(256) + "<p>x</p>" + QByteArray("</div>").repeated(256))
+                                   << QStringLiteral("A text's HTML is nested more than 256 elements deep.");
+    // Elements left open count as open.
+    QTest::newRow("HTML left open") << html(QByteArray("<span>").repeated(257)) << QStringLiteral("A text's HTML is nested more than 256 elements deep.");
+    // Line breaks hold nothing, however many.
+    QTest::newRow("HTML line breaks") << html("<p>" + QByteArray("x<br>").repeated(300) + "</p>") << QString();
+    // An end tag in a quoted value ends nothing.
+    QTest::newRow("HTML end tags in a value")
+        << html(QByteArray("<div title=\"</div></div>\">").repeated(257)) << QStringLiteral("A text's HTML is nested more than 256 elements deep.");
+    QTest::newRow("HTML tables 8 deep")
+        << html(QByteArray("<table><tr><td>").repeated(8) + "x" + QByteArray("</td></tr></table>").repeated(8)) << QString();
+    QTest::newRow("HTML tables 9 deep")
+        << html(QByteArray("<table><tr><td>").repeated(9) + "x" + QByteArray("</td></tr></table>").repeated(9))
+        << QStringLiteral("A text's HTML nests tables more than 8 deep.");
+    QTest::newRow("HTML tables side by side")
+        << html(QByteArray("<table><tr><td>x</td></tr></table>").repeated(20)) << QString();
+    QTest::newRow("HTML 20000 elements") << html(QByteArray("<b>x</b>").repeated(20000)) << QString();
+    QTest::newRow("HTML 20001 elements") << html(QByteArray("<b>x</b>").repeated(20001))
+                                         << QStringLiteral("A text's HTML holds more than 20000 elements.");
+    // The text reader joins all the text of "html-text", CDATA and comments
+    // between included.
+    QTest::newRow("HTML split by CDATA")
+        << open + QByteArray("&lt;span&gt;").repeated(200) + "<!-- -->" + "<![CDATA[" + QByteArray("<span>").repeated(57) + "]]>" + close
+        << QStringLiteral("A text's HTML is nested more than 256 elements deep.");
 }
 
 void TestCollageProjectFile::textBound()
@@ -423,7 +483,9 @@ void TestCollageProjectFile::saveUnderRegularFile()
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen.first().icon, QMessageBox::Warning);
     QCOMPARE(answerer.seen.first().title, QStringLiteral("File Error"));
-    QCOMPARE(answerer.seen.first().text, "Error saving to the Vellumar file '" + file + "'");
+    // With the system's reason: the folder is no folder.
+    QCOMPARE(answerer.seen.first().text,
+        "Error saving to the Vellumar file '" + file + "'\n" + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
     QVERIFY(!answerer.seen.first().parented);
     QVERIFY(m_canvas->pendingChanges());
     QCOMPARE(m_canvas->baseDir(), base);
@@ -455,6 +517,10 @@ void TestCollageProjectFile::saveFailingMidwayKeepsOldFile()
     QVERIFY(!saved);
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen.first().title, QStringLiteral("File Error"));
+    // The size limit refuses the write as a full disk would: the user is
+    // told so, not only that it failed.
+    QCOMPARE(answerer.seen.first().text,
+        "Error saving to the Vellumar file '" + file + "'\n" + QString::fromLocal8Bit(std::strerror(EFBIG)));
     QCOMPARE(fileBytes(file), old);
     // No half-written file left beside it either.
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), (QStringList{"album.pmp2", "red.png"}));

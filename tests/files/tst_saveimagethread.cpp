@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 namespace {
 
 // The values of a picture read back, without the sRGB tag the writer gives
@@ -48,6 +53,8 @@ private slots:
     void failedWriteLeavesExistingFileIntact_data();
     void failedWriteLeavesExistingFileIntact();
     void replacesExistingFile();
+    void refusedWriteIsToldAsSuch_data();
+    void refusedWriteIsToldAsSuch();
     void callerMayChangeImageAfterWorkerIsMade();
     void transparencyWhereTheFormatHasNone_data();
     void transparencyWhereTheFormatHasNone();
@@ -178,6 +185,54 @@ void TestSaveImageThread::failedWriteLeavesExistingFileIntact()
     QCOMPARE(readAll(target), before);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"keep.jpg"});
+}
+
+void TestSaveImageThread::refusedWriteIsToldAsSuch_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("jpeg") << "keep.jpg";
+    QTest::newRow("png") << "keep.png";
+}
+
+// A disk that fills up during the write (here a file-size limit, which the
+// system refuses the same way) is told in the system's words, not as a
+// picture the encoder could not take; the old file stays.
+void TestSaveImageThread::refusedWriteIsToldAsSuch()
+{
+    QFETCH(QString, name);
+    const QString target = path(name);
+    QVERIFY(TestSupport::writeFile(target, "the older file"));
+    // Noise: no encoder packs it below the limit.
+    QImage noise(256, 256, QImage::Format_RGB32);
+    quint32 state = 1;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.setPixel(x, y, state >> 8);
+        }
+
+    QString reason;
+    bool succeed = true;
+    {
+        rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old;
+        limit.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        auto* worker = new SaveImageThread(noise, target, true);
+        connect(worker, &SaveImageThread::saved, this, [&succeed](const QString&, bool ok) { succeed = ok; });
+        const bool ended = ImageFixtures::runToEnd(worker);
+        reason = worker->errorString();
+        delete worker;
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(ended);
+    }
+    QVERIFY(!succeed);
+    QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(readAll(target), QByteArray("the older file"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
 }
 
 void TestSaveImageThread::replacesExistingFile()

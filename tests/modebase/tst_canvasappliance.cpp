@@ -22,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <memory>
 
 namespace {
@@ -457,7 +460,9 @@ void TestCanvasAppliance::saveFailureIsReported()
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen.first().icon, QMessageBox::Warning);
     QCOMPARE(answerer.seen.first().title, QStringLiteral("Error"));
-    QCOMPARE(answerer.seen.first().text, QStringLiteral("Failed to save file:") + target);
+    // With the system's reason: the folder is no folder.
+    QCOMPARE(answerer.seen.first().text,
+        QStringLiteral("Failed to save file:") + target + "\n" + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
 }
 
 void TestCanvasAppliance::renderTooLargeForMemory()

@@ -4,9 +4,7 @@
 
 #include "files/IQImageLimits.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <cstdint>
 
@@ -26,17 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static QGuiApplication app(argc, argv);
     static const bool limited = (IQImageLimits::install(), true);
     (void)limited;
-    static QTemporaryDir dir;
     qInstallMessageHandler(quiet);
 
-    const QString path = dir.filePath(QStringLiteral("input.pmp2"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 0;
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-    file.close();
-
-    const QImage preview = CollageProjectFile::embeddedPreview(path);
+    const QImage preview = CollageProjectFile::embeddedPreview(
+        QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (!preview.isNull()
         && (preview.width() > CollageProjectFile::maxPreviewSide || preview.height() > CollageProjectFile::maxPreviewSide))
         __builtin_trap();

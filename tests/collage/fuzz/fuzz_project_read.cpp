@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a ".pmp2" project into a canvas, the canvas's own
 // reader included, without a message box: the load either refuses the file
-// or hands an element to the canvas. Picture paths name files that do not
+// or hands an element to the canvas. The bytes are read from memory, past
+// the file checks that only a real file needs. Picture paths name files that do not
 // exist (or, relative, a folder with nothing in it), so pictures end as
 // placeholders. Not rendered. Texts lay themselves out, which fills font
 // caches that live as long as the application object: it is never deleted,
@@ -11,7 +12,6 @@
 #include "files/IQImageLimits.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -38,15 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static QTemporaryDir dir;
     qInstallMessageHandler(quiet);
 
+    // Read from memory as the file path reads it after opening: writing
+    // each input to disk cost more than reading it.
     const QString path = dir.filePath(QStringLiteral("input.pmp2"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 0;
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-    file.close();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
 
     Canvas canvas(72, 72, nullptr);
-    const CollageProjectFile::LoadResult result = CollageProjectFile::load(path, &canvas);
+    const CollageProjectFile::LoadResult result = CollageProjectFile::load(bytes, path, &canvas);
     if (result.status != CollageProjectFile::LoadStatus::Loaded && !canvas.contents().isEmpty())
         __builtin_trap(); // a refused file leaves the canvas untouched
     if (result.status == CollageProjectFile::LoadStatus::CannotParse && result.error.isEmpty())

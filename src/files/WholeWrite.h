@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QFileDevice;
+
+namespace WholeWrite {
+
+// Writes all of `bytes` to `file` (open for writing, best unbuffered),
+// going on after a short write. On failure `error` gets the system's own
+// words for it ("No space left on device", "File too large"), which Qt's
+// buffered writes and QSaveFile lose; a short write with no error at all
+// would otherwise pass for a complete file.
+bool write(QFileDevice& file, const QByteArray& bytes, QString* error);
+
+} // namespace WholeWrite
