@@ -5,6 +5,7 @@
 #include "files/IQImageDecoders.h"
 #include "files/IQImageLimits.h"
 #include "files/IQImageStructure.h"
+#include "files/IQPngWriter.h"
 #include "rawplugin/RawIOHandler.h"
 
 #include <QBuffer>
@@ -525,9 +526,16 @@ bool IQImageIO::writeImage(const QImage& image, const QString& path, QString* er
         setError(error, file.errorString());
         return false;
     }
-    QImageWriter writer(&file, format);
     const QImage written = inSrgbForWriting(image, format); // may view the pixels of `image`
-    if (!writer.write(written)) {
+    if (format == "png") {
+        // Our own encoder, which deflates on every core.
+        QString reason;
+        if (!IQPngWriter::write(written, &file, &reason)) {
+            setError(error, reason);
+            file.cancelWriting();
+            return false;
+        }
+    } else if (QImageWriter writer(&file, format); !writer.write(written)) {
         // The encoders leave their reason in the log and report no more than
         // "unknown error".
         setError(error, writer.error() == QImageWriter::UnknownError
