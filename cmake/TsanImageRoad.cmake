@@ -15,7 +15,7 @@ set(files ${root}/src/files)
 add_library(image_road_tsan STATIC
   ${files}/IQAreaScaler.cpp ${files}/IQColorProfile.cpp ${files}/IQCommon.cpp ${files}/IQExif.cpp ${files}/IQHeifDecoder.cpp ${files}/IQImageDecoders.cpp ${files}/IQImageIO.cpp
   ${files}/IQImageLimits.cpp ${files}/IQImageStructure.cpp ${files}/IQJpegDecoder.cpp ${files}/IQMath.cpp
-  ${files}/IQPngRowDecoder.cpp ${files}/IQTiffRowDecoder.cpp
+  ${files}/IQPngRowDecoder.cpp ${files}/IQPngWriter.cpp ${files}/IQTiffRowDecoder.cpp ${files}/WholeWrite.cpp
   ${root}/src/rawplugin/RawIOHandler.cpp ${root}/src/rawplugin/RawImage.cpp
   ${root}/src/platform/MacOSIO.cpp
   ${root}/src/concurrency/CpuExecutor.cpp)

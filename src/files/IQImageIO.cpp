@@ -5,6 +5,7 @@
 #include "files/IQImageDecoders.h"
 #include "files/IQImageLimits.h"
 #include "files/IQImageStructure.h"
+#include "files/IQPngWriter.h"
 #include "files/WholeWrite.h"
 #include "rawplugin/RawIOHandler.h"
 
@@ -585,20 +586,23 @@ bool IQImageIO::writeImage(const QImage& image, const QString& path, QString* er
         return false;
     }
 
-    // Encoded in memory first: the encoders do not tell a refused write
-    // from their own failure, and the file's own error loses the system's
-    // words for a full disk.
+    const QImage flat = forWriting(image, format); // may view the pixels of `image`
+    if (flat.isNull()) {
+        setError(error, IQImageLimits::tooLargeMessage(image.size()));
+        return false;
+    }
+    const QImage written = inSrgbForWriting(flat, format); // may view the pixels of `image`
+
+    // Qt's encoders do not tell a refused write from their own failure, and
+    // the file's own error loses the system's words for a full disk, so
+    // they encode into memory and the bytes are written after. Our PNG
+    // encoder (which deflates on every core) reports the system's reason
+    // itself and streams into the file.
     QByteArray bytes;
-    {
-        const QImage flat = forWriting(image, format); // may view the pixels of `image`
-        if (flat.isNull()) {
-            setError(error, IQImageLimits::tooLargeMessage(image.size()));
-            return false;
-        }
+    if (format != "png") {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, format);
-        const QImage written = inSrgbForWriting(flat, format); // may view the pixels of `image`
         if (!writer.write(written)) {
             // The encoders leave their reason in the log and report no more
             // than "unknown error".
@@ -614,7 +618,9 @@ bool IQImageIO::writeImage(const QImage& image, const QString& path, QString* er
         return false;
     }
     QString reason;
-    if (!WholeWrite::write(file, bytes, &reason)) {
+    const bool complete = format == "png" ? IQPngWriter::write(written, &file, &reason)
+                                          : WholeWrite::write(file, bytes, &reason);
+    if (!complete) {
         setError(error, reason);
         file.cancelWriting();
         return false;

@@ -60,7 +60,8 @@ public:
     static QString damagedMessage();
 
     // Writes `image` to `path` in the format its suffix names, with the
-    // writer's default settings, through a temporary file that replaces
+    // writer's default settings (PNG with IQPngWriter, which deflates on
+    // every core and leaves out an alpha channel no pixel uses), through a temporary file that replaces
     // `path` only once complete: a failure leaves an existing file as it was.
     // On failure returns false and, when `error` is not null, a message.
     static bool writeImage(const QImage& image, const QString& path, QString* error = nullptr);

@@ -1,15 +1,15 @@
 #include "files/WholeWrite.h"
 
-#include <QFileDevice>
+#include <QIODevice>
 
 #include <cerrno>
 
-bool WholeWrite::write(QFileDevice& file, const QByteArray& bytes, QString* error)
+bool WholeWrite::write(QIODevice& file, const char* data, qint64 size, QString* error)
 {
     qint64 done = 0;
-    while (done < bytes.size()) {
+    while (done < size) {
         errno = 0;
-        const qint64 step = file.write(bytes.constData() + done, bytes.size() - done);
+        const qint64 step = file.write(data + done, size - done);
         if (step <= 0) {
             const int code = errno;
             if (error)

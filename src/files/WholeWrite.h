@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-class QFileDevice;
+class QIODevice;
 
 namespace WholeWrite {
 
@@ -12,6 +12,10 @@ namespace WholeWrite {
 // words for it ("No space left on device", "File too large"), which Qt's
 // buffered writes and QSaveFile lose; a short write with no error at all
 // would otherwise pass for a complete file.
-bool write(QFileDevice& file, const QByteArray& bytes, QString* error);
+bool write(QIODevice& file, const char* data, qint64 size, QString* error);
+inline bool write(QIODevice& file, const QByteArray& bytes, QString* error)
+{
+    return write(file, bytes.constData(), bytes.size(), error);
+}
 
 } // namespace WholeWrite
