@@ -229,6 +229,10 @@ Double click to cancel the transformations.</source>
         <translation>يحتوي المستند على أكثر من %1 عنصر.</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>يحتوي المشروع على أكثر من %1 من الصور والنصوص.</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>خطأ في التحميل</translation>
     </message>
@@ -834,6 +838,10 @@ For digital display or web sharing,  select a small size.</source>
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>لم تُحمَّل: ستحتاج صور المشروع إلى أكثر من %1 ميغابايت من الذاكرة.</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>صورة</translation>

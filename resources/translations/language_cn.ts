@@ -229,6 +229,10 @@ Double click to cancel the transformations.</source>
         <translation>文件包含超過 %1 個元素。</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>專案包含超過 %1 張圖片與文字。</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>載入錯誤</translation>
     </message>
@@ -834,6 +838,10 @@ For digital display or web sharing,  select a small size.</source>
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>未載入：專案的圖片將佔用超過 %1 MB 的記憶體。</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>圖片</translation>

@@ -229,6 +229,10 @@ Dobbeltklik for at annullere transformationerne.</translation>
         <translation>Dokumentet indeholder mere end %1 elementer.</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>Projektet indeholder mere end %1 billeder og tekster.</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>Indlæsningsfejl</translation>
     </message>
@@ -834,6 +838,10 @@ Vælg en lille størrelse til skærmvisning eller deling på nettet.</translatio
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>Ikke indlæst: projektets billeder ville bruge mere end %1 MB hukommelse.</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>Billede</translation>

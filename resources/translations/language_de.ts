@@ -229,6 +229,10 @@ Doppelklick hebt die Transformationen auf.</translation>
         <translation>Das Dokument enthält mehr als %1 Elemente.</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>Das Projekt enthält mehr als %1 Bilder und Texte.</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>Ladefehler</translation>
     </message>
@@ -834,6 +838,10 @@ Für die Anzeige am Bildschirm oder im Web wählen Sie eine kleine Größe.</tra
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>Nicht geladen: Die Bilder des Projekts würden mehr als %1 MB Speicher belegen.</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>Bild</translation>

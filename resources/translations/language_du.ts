@@ -229,6 +229,10 @@ Dubbelklik om de transformaties te annuleren.</translation>
         <translation>Het document bevat meer dan %1 elementen.</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>Het project bevat meer dan %1 afbeeldingen en teksten.</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>Fout bij laden</translation>
     </message>
@@ -834,6 +838,10 @@ Kies voor weergave op een scherm of delen op het web een klein formaat.</transla
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>Niet geladen: de afbeeldingen van het project zouden meer dan %1 MB geheugen innemen.</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>Afbeelding</translation>

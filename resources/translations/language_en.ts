@@ -229,6 +229,10 @@ Double click to cancel the transformations.</translation>
         <translation>The document holds more than %1 elements.</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>The project holds more than %1 pictures and texts.</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>Loading error</translation>
     </message>
@@ -834,6 +838,10 @@ For digital display or web sharing,  select a small size.</translation>
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>Not loaded: the project's pictures would take more than %1 MB of memory.</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>Picture</translation>

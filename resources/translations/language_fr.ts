@@ -229,6 +229,10 @@ Double-cliquez pour annuler les transformations.</translation>
         <translation>Le document contient plus de %1 éléments.</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>Le projet contient plus de %1 images et textes.</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>Erreur de chargement</translation>
     </message>
@@ -834,6 +838,10 @@ Pour l'affichage à l'écran ou le partage sur le web, choisissez une petite tai
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>Non chargée : les images du projet occuperaient plus de %1 Mo de mémoire.</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>Image</translation>

@@ -229,6 +229,10 @@ Double click to cancel the transformations.</source>
         <translation>Το έγγραφο περιέχει περισσότερα από %1 στοιχεία.</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>Το έργο περιέχει περισσότερες από %1 εικόνες και κείμενα.</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>Σφάλμα φόρτωσης</translation>
     </message>
@@ -834,6 +838,10 @@ For digital display or web sharing,  select a small size.</source>
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>Δεν φορτώθηκε: οι εικόνες του έργου θα καταλάμβαναν περισσότερα από %1 MB μνήμης.</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>Εικόνα</translation>

@@ -229,6 +229,10 @@ Fai doppio clic per annullare le trasformazioni.</translation>
         <translation>Il documento contiene più di %1 elementi.</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>Il progetto contiene più di %1 immagini e testi.</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>Errore di caricamento</translation>
     </message>
@@ -834,6 +838,10 @@ Per la visualizzazione su schermo o la condivisione sul web scegli una dimension
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>Non caricata: le immagini del progetto occuperebbero più di %1 MB di memoria.</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>Immagine</translation>

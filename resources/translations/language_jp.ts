@@ -229,6 +229,10 @@ Double click to cancel the transformations.</source>
         <translation>ドキュメントに %1 個を超える要素が含まれています。</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>プロジェクトに %1 を超える画像とテキストが含まれています。</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>読み込みエラー</translation>
     </message>
@@ -834,6 +838,10 @@ For digital display or web sharing,  select a small size.</source>
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>読み込まれていません: プロジェクトの画像が %1 MB を超えるメモリを使用します。</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>画像</translation>

@@ -229,6 +229,10 @@ Dobbeltklikk for å oppheve transformasjonene.</translation>
         <translation>Dokumentet inneholder mer enn %1 elementer.</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>Prosjektet inneholder mer enn %1 bilder og tekster.</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>Innlastingsfeil</translation>
     </message>
@@ -834,6 +838,10 @@ Velg en liten størrelse for skjermvisning eller deling på nettet.</translation
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>Ikke lastet inn: prosjektets bilder ville bruke mer enn %1 MB minne.</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>Bilde</translation>

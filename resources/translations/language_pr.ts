@@ -229,6 +229,10 @@ Faça duplo clique para cancelar as transformações.</translation>
         <translation>O documento contém mais de %1 elementos.</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>O projeto contém mais de %1 imagens e textos.</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>Erro ao carregar</translation>
     </message>
@@ -834,6 +838,10 @@ Para ecrã ou partilha na web, selecione um tamanho pequeno.</translation>
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>Não carregada: as imagens do projeto ocupariam mais de %1 MB de memória.</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>Imagem</translation>

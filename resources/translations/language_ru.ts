@@ -229,6 +229,10 @@ Double click to cancel the transformations.</source>
         <translation>Документ содержит более %1 элементов.</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>Проект содержит более %1 изображений и текстов.</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>Ошибка загрузки</translation>
     </message>
@@ -834,6 +838,10 @@ For digital display or web sharing,  select a small size.</source>
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>Не загружено: изображения проекта заняли бы более %1 МБ памяти.</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>Изображение</translation>

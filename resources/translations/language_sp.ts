@@ -229,6 +229,10 @@ Haga doble clic para cancelar las transformaciones.</translation>
         <translation>El documento contiene más de %1 elementos.</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>El proyecto contiene más de %1 imágenes y textos.</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>Error de carga</translation>
     </message>
@@ -834,6 +838,10 @@ Para pantalla o para compartir en la web, seleccione un tamaño pequeño.</trans
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>No cargada: las imágenes del proyecto ocuparían más de %1 MB de memoria.</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>Imagen</translation>

@@ -229,6 +229,10 @@ Dubbelklicka för att ta bort transformationerna.</translation>
         <translation>Dokumentet innehåller mer än %1 element.</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>Projektet innehåller mer än %1 bilder och texter.</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>Inläsningsfel</translation>
     </message>
@@ -834,6 +838,10 @@ Välj en liten storlek för skärmvisning eller delning på webben.</translation
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>Inte inläst: projektets bilder skulle ta mer än %1 MB minne.</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>Bild</translation>

@@ -229,6 +229,10 @@ Dönüşümleri iptal etmek için çift tıklayın.</translation>
         <translation>Belge %1 öğeden fazlasını içeriyor.</translation>
     </message>
     <message>
+        <source>The project holds more than %1 pictures and texts.</source>
+        <translation>Proje %1 taneden fazla resim ve metin içeriyor.</translation>
+    </message>
+    <message>
         <source>Loading error</source>
         <translation>Yükleme hatası</translation>
     </message>
@@ -834,6 +838,10 @@ Ekranda gösterim veya web'de paylaşım için küçük bir boyut seçin.</trans
 </context>
 <context>
     <name>PictureContent</name>
+    <message>
+        <source>Not loaded: the project's pictures would take more than %1 MB of memory.</source>
+        <translation>Yüklenmedi: projenin resimleri %1 MB'tan fazla bellek kaplardı.</translation>
+    </message>
     <message>
         <source>Picture</source>
         <translation>Resim</translation>

@@ -1,5 +1,6 @@
 #include "canvas/AbstractContent.h"
 
+#include "appframe/AbstractScene.h"
 #include "canvas/ButtonItem.h"
 #include "canvas/ContentShadowEffect.h"
 #include "canvas/CornerItem.h"
@@ -14,11 +15,22 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace {
 
 constexpr double handleZ = 2.0;
 constexpr double buttonZ = 3.0;
+
+// Read once: decoding it for every content made a project of many contents
+// spend most of its loading time on this one icon. Left to the end of the
+// program on purpose (an icon may not outlive the application object).
+const QIcon& perspectiveIcon()
+{
+    static const QIcon* icon = new QIcon(QStringLiteral(":/data/action-perspective.png"));
+    return *icon;
+}
 
 StandardFrame* standardFrame(Frame* frame)
 {
@@ -45,7 +57,7 @@ AbstractContent::AbstractContent(
     createCorner(Qt::BottomRightCorner, noResize);
 
     auto* perspective = new ButtonItem(ButtonItem::Perspective, QBrush(m_selectionColor),
-        QIcon(QStringLiteral(":/data/action-perspective.png")), this);
+        perspectiveIcon(), this);
     perspective->setSelectsParent(true);
     perspective->setToolTip(tr("Drag around to change the perspective.\nDouble click to cancel the transformations."));
     connect(perspective, &ButtonItem::dragging, this, &AbstractContent::slotSetPerspective);
@@ -161,6 +173,28 @@ void AbstractContent::resizeContents(const QRect& rect, bool keepRatio)
     update();
     if (m_contentRect != before)
         emit contentEdited();
+}
+
+int AbstractContent::storedSizeLimit() const
+{
+    qint64 canvasSide = 0;
+    if (const auto* owner = dynamic_cast<const AbstractScene*>(scene()))
+        canvasSide = std::max(owner->sceneSize().width(), owner->sceneSize().height());
+    return int(std::clamp(canvasSide * canvasSizeMultiple, qint64(minStoredSizeLimit), qint64(INT_MAX / 4)));
+}
+
+void AbstractContent::holdContentSize(qint64 limit)
+{
+    const QRect rect = m_contentRect;
+    const qint64 longSide = std::max(rect.width(), rect.height());
+    if (limit < 1 || longSide <= limit)
+        return;
+    const double scale = double(limit) / double(longSide);
+    const int width = std::max(1, int(std::lround(rect.width() * scale)));
+    const int height = std::max(1, int(std::lround(rect.height() * scale)));
+    const QPoint centre(int((qint64(rect.left()) + rect.right()) / 2), int((qint64(rect.top()) + rect.bottom()) / 2));
+    qWarning("AbstractContent::fromXml: rect of %d x %d held to %d x %d", rect.width(), rect.height(), width, height);
+    resizeContents(QRect(centre.x() - width / 2, centre.y() - height / 2, width, height), false);
 }
 
 void AbstractContent::resetContentsRatio()

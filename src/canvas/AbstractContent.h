@@ -47,6 +47,16 @@ public:
     static constexpr double maxPerspective = 70.0;
     static constexpr int maxFrameMargin = 15;
     static constexpr double maxShadowRadius = 20.0;
+    // What a content read from a file may measure, on its longer side: this
+    // many times the longer side of the canvas, and never less than
+    // minStoredSizeLimit (a free canvas may still be tiny, or not laid out,
+    // while a project is read). A picture may further take
+    // pictureSizeMultiple times its own longer side. Real projects stay far
+    // inside: a photo enlarged to cover a canvas, or hanging over its edges,
+    // measures one or two canvases.
+    static constexpr int canvasSizeMultiple = 4;
+    static constexpr int pictureSizeMultiple = 16;
+    static constexpr int minStoredSizeLimit = 8192;
 
     // The item adds itself to `scene`, which must not be null. `fadeIn`
     // animates its appearance; `noResize` leaves the corner handles only
@@ -179,6 +189,14 @@ protected slots:
     void slotSaveAs();
 
 protected:
+    // The longer side a content read from a file may have here: see
+    // canvasSizeMultiple.
+    int storedSizeLimit() const;
+    // Shrinks the content rectangle, keeping its centre and aspect, until
+    // its longer side is at most `limit`; a warning tells of it. Applied to
+    // what a file holds, which could otherwise ask every paint, shadow and
+    // preview for an item of gigapixels.
+    void holdContentSize(qint64 limit);
     // Puts the corner handles on the corners and the buttons in their
     // places.
     void layoutChildren();

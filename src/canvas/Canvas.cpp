@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -36,6 +37,12 @@ Canvas::Canvas(int dpiX, int dpiY, QObject* parent)
 {
     Q_UNUSED(borderTypeId);
     m_modeInfo->setCanvasDpi(float(dpiX), float(dpiY));
+    // Qt's tree index keeps each item in every cell it covers: contents
+    // piled on one spot, or stretched over many cells, fill it with copies
+    // of themselves that every paint collects again (a project of 2000
+    // texts took 1.8 s and 300 MB to show). Contents are dragged, resized
+    // and turned all the time, the case Qt leaves unindexed.
+    setItemIndexMethod(QGraphicsScene::NoIndex);
     connect(this, &QGraphicsScene::selectionChanged, this, &Canvas::slotSelectionChanged);
 
     m_checker = QPixmap(100, 100);
@@ -52,19 +59,22 @@ Canvas::~Canvas()
 {
     // Nothing may answer the selection changes of the teardown.
     disconnect(this, &QGraphicsScene::selectionChanged, this, &Canvas::slotSelectionChanged);
-    while (!m_contents.isEmpty())
-        deleteContent(m_contents.first());
+    for (AbstractContent* content : std::as_const(m_contents))
+        disconnect(content, nullptr, this, nullptr);
+    m_contents.clear();
     m_backContent = nullptr;
     qDeleteAll(m_markers);
     m_markers.clear();
+    // All items at once: clear() empties the scene's index before deleting
+    // them, where deleting them one by one (and each its handles) would
+    // look every one up in it, the square of their number.
+    clear();
     delete m_modeInfo;
 }
 
 void Canvas::clearContent()
 {
-    while (!m_contents.isEmpty())
-        deleteContent(m_contents.first());
-    m_backContent = nullptr;
+    disposeAllContents();
 }
 
 void Canvas::initContent(AbstractContent* content, const QPoint& pos)
@@ -187,6 +197,22 @@ void Canvas::deleteContent(AbstractContent* content)
 {
     if (!content)
         return;
+    m_contents.removeAll(content);
+    releaseContent(content);
+}
+
+void Canvas::disposeAllContents()
+{
+    // All at once: taking them one by one off the front of the list would
+    // cost the square of their number.
+    const QList<AbstractContent*> all = std::exchange(m_contents, {});
+    for (AbstractContent* content : all)
+        releaseContent(content);
+    m_backContent = nullptr;
+}
+
+void Canvas::releaseContent(AbstractContent* content)
+{
     const bool isBack = content == m_backContent;
     if (isBack) {
         disconnect(content, &AbstractContent::contentChanged, this, &Canvas::slotBackContentChanged);
@@ -195,7 +221,6 @@ void Canvas::deleteContent(AbstractContent* content)
         update();
     }
     disconnect(content, nullptr, this, nullptr);
-    m_contents.removeAll(content);
     content->dispose(!isBack);
 }
 

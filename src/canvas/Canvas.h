@@ -221,6 +221,10 @@ private:
     // Removes a content that never became part of the document, at once,
     // and puts the change flag back to `changedBefore`.
     void discardContent(AbstractContent* content, bool changedBefore);
+    // Disconnects `content`, which is off the list already, and lets it go.
+    void releaseContent(AbstractContent* content);
+    // deleteContent() for every content, in one pass.
+    void disposeAllContents();
     // The text contents, made by the text class's own code (CanvasText.cpp):
     // a text for a "text" element, unplaced; a pasted text at `pos`. Null
     // while no text class is built in.

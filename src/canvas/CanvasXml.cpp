@@ -5,10 +5,14 @@
 #include "canvas/AbstractContent.h"
 #include "canvas/CanvasModeInfo.h"
 #include "canvas/PictureContent.h"
+#include "files/IQImageIO.h"
 
 #include <QBuffer>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <deque>
 #include <memory>
@@ -149,9 +153,7 @@ void Canvas::saveToXml(QDomElement& canvasElement) const
 
 void Canvas::loadFromXml(QDomElement& canvasElement)
 {
-    while (!m_contents.isEmpty())
-        deleteContent(m_contents.first());
-    m_backContent = nullptr;
+    disposeAllContents();
 
     QDomElement mode = canvasElement.firstChildElement(QStringLiteral("mode"));
     if (mode.isNull())
@@ -210,12 +212,69 @@ void Canvas::readContents(const QDomElement& contents)
     // Every picture's file starts decoding on the render threads now; the
     // contents are still made one by one, here, in document order, each
     // waiting for its own file only.
+    //
+    // Pictures naming the same files are decoded once: the first of them
+    // decodes, the others share its pixels. The pictures' decoded sizes
+    // (as their files' headers state them) count against one budget, in
+    // document order; the pictures past it stay placeholders, told why,
+    // and none of their files is decoded.
     const auto isPicture = [](const QDomElement& element) { return element.tagName() == QLatin1String("picture"); };
-    std::deque<std::shared_ptr<PicturePrefetch>> prefetches;
+    struct PictureRead
+    {
+        std::shared_ptr<PicturePrefetch> prefetch;
+        bool overBudget = false;
+    };
+    std::deque<PictureRead> reads;
+    auto decodes = std::make_shared<PictureDecodes>();
+    QHash<QString, bool> keyOverBudget; // candidate list -> left out
+    QHash<QString, int> namings;        // decoded path -> elements naming it
+    const qint64 budget = PictureContent::decodeBudget();
+    qint64 reserved = 0;
     for (QDomElement element = contents.firstChildElement(); !element.isNull();
          element = element.nextSiblingElement()) {
-        if (isPicture(element))
-            prefetches.push_back(PictureContent::prefetch(element, m_baseDir));
+        if (!isPicture(element))
+            continue;
+        const QList<PicturePrefetch::Candidate> candidates = PictureContent::fileCandidates(element, m_baseDir);
+        QStringList keyParts;
+        QSet<QString> named;
+        for (const PicturePrefetch::Candidate& candidate : candidates) {
+            keyParts << candidate.checked << candidate.decoded;
+            named.insert(candidate.decoded);
+        }
+        for (const QString& path : std::as_const(named))
+            ++namings[path];
+        const QString key = keyParts.join(QChar(0));
+        PictureRead read;
+        const auto seen = keyOverBudget.constFind(key);
+        if (seen != keyOverBudget.cend()) {
+            // Its files come from the first picture naming them.
+            read.overBudget = *seen;
+            reads.push_back(std::move(read));
+            continue;
+        }
+        qint64 bytes = 0;
+        for (const PicturePrefetch::Candidate& candidate : candidates) {
+            if (!QFileInfo(candidate.checked).isFile())
+                continue;
+            const QSize size = IQImageIO::readSize(candidate.decoded);
+            if (size.isValid())
+                bytes = qint64(size.width()) * size.height() * 4;
+            break;
+        }
+        read.overBudget = reserved + bytes > budget;
+        if (read.overBudget)
+            qWarning("Canvas::fromXml: a picture of %lld MB passes the budget of %lld MB for a project's pictures",
+                bytes >> 20, budget >> 20);
+        else
+            reserved += bytes;
+        keyOverBudget.insert(key, read.overBudget);
+        if (!read.overBudget)
+            read.prefetch = PictureContent::prefetch(element, m_baseDir);
+        reads.push_back(std::move(read));
+    }
+    for (auto it = namings.cbegin(); it != namings.cend(); ++it) {
+        if (it.value() > 1)
+            decodes->repeated.insert(it.key());
     }
 
     for (QDomElement element = contents.firstChildElement(); !element.isNull();
@@ -224,8 +283,14 @@ void Canvas::readContents(const QDomElement& contents)
         AbstractContent* content = nullptr;
         if (isPicture(element)) {
             PictureContent* picture = createPicture(QPoint(), false);
-            picture->setPrefetch(std::move(prefetches.front()));
-            prefetches.pop_front();
+            PictureRead& read = reads.front();
+            if (read.overBudget)
+                picture->setLoadRefusal(PictureContent::overBudgetMessage());
+            else
+                picture->setPrefetch(std::move(read.prefetch));
+            if (!decodes->repeated.isEmpty())
+                picture->setSharedDecodes(decodes);
+            reads.pop_front();
             content = picture;
         } else if (name == QLatin1String("text")) {
             content = createTextForXml();

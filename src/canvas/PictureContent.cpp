@@ -22,8 +22,12 @@
 #include <QMimeData>
 #include <QPainter>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+
+#include <unistd.h>
 
 namespace {
 
@@ -84,14 +88,71 @@ bool PictureContent::loadFromFile(const QString& path, bool keepPath, bool reset
     return installPhoto(std::make_unique<CPixmap>(image), path, keepPath, resetRatio, applyPending);
 }
 
+namespace {
+
+std::atomic<int> decodeCounter {0};
+std::atomic<qint64> budgetOverride {0};
+
+// Through the program's reader: orientation applied, size cap, RAW.
+QImage decodeFile(const QString& path, QString* error)
+{
+    ++decodeCounter;
+    return IQImageIO::readImage(path, error);
+}
+
+} // namespace
+
+int PictureContent::fileDecodes()
+{
+    return decodeCounter.load();
+}
+
+qint64 PictureContent::decodeBudget()
+{
+    if (const qint64 set = budgetOverride.load(); set > 0)
+        return set;
+    // A quarter of the machine's memory: a photo collage of fifty 6 MP
+    // photographs (1.2 GB decoded) loads whole on an ordinary machine, while
+    // a project naming ever more pictures stops well short of exhausting it.
+    constexpr qint64 megabyte = 1LL << 20;
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return 1024 * megabyte;
+    return std::clamp(qint64(pages) * pageSize / 4, 512 * megabyte, 4096 * megabyte);
+}
+
+void PictureContent::setDecodeBudget(qint64 bytes)
+{
+    budgetOverride = std::max<qint64>(bytes, 0);
+}
+
+QString PictureContent::overBudgetMessage()
+{
+    return tr("Not loaded: the project's pictures would take more than %1 MB of memory.")
+        .arg(decodeBudget() / (1024 * 1024));
+}
+
 QImage PictureContent::readFile(const QString& path, QString* error)
 {
-    if (m_prefetch) {
-        if (std::optional<QImage> decoded = m_prefetch->take(path, error))
-            return *decoded;
+    if (m_decodes) {
+        const auto known = m_decodes->images.constFind(path);
+        if (known != m_decodes->images.cend())
+            return *known;
     }
-    // Through the program's reader: orientation applied, size cap, RAW.
-    return IQImageIO::readImage(path, error);
+    QImage image;
+    std::optional<QImage> prefetched;
+    if (m_prefetch)
+        prefetched = m_prefetch->take(path, error);
+    image = prefetched ? *prefetched : decodeFile(path, error);
+    if (m_decodes && !image.isNull() && m_decodes->repeated.contains(path)) {
+        // Kept in the form a pixmap holds it (a palette or 16-bit file
+        // decodes to another), so that every picture's pixmap takes these
+        // pixels as they are instead of converting a copy of its own.
+        image = QPixmap::fromImage(std::move(image)).toImage();
+        m_decodes->images.insert(path, image);
+    }
+    return image;
 }
 
 bool PictureContent::loadFromFile(
@@ -283,6 +344,18 @@ void PictureContent::drawContent(QPainter* painter, const QRect& target, Qt::Asp
         // lands the last copy (or the photo) is stretched, and the landing
         // repaints the item.
         const QSize size = target.size();
+        // Only a reduction gets a copy of its own: one larger than the photo
+        // adds no detail, and for a rectangle stretched far beyond the photo
+        // it would take gigabytes. The painter enlarges the photo itself,
+        // at the output's resolution.
+        if (size.width() > m_photo->width() || size.height() > m_photo->height()) {
+            m_photo->setShownSize(QSize());
+            m_scaledPixmap = QPixmap();
+            painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter->drawPixmap(target, *m_photo);
+            painter->restore();
+            return;
+        }
         if (m_scaledPixmap.size() != size) {
             m_photo->setShownSize(size);
             const QPixmap shown = m_photo->shownPixmap();
@@ -385,8 +458,14 @@ bool PictureContent::fromXml(QDomElement& element, const QDir& projectDir)
     m_filePaths = named.paths;
 
     const bool loaded = loadNamedFiles(projectDir);
-    // It served this read only; what it holds untaken goes now.
+    // They served this read only; what they hold untaken goes now.
     m_prefetch.reset();
+    m_decodes.reset();
+    m_loadRefusal.clear();
+    qint64 limit = storedSizeLimit();
+    if (m_photo)
+        limit = std::max(limit, qint64(pictureSizeMultiple) * std::max(m_photo->width(), m_photo->height()));
+    holdContentSize(limit);
     if (loaded)
         return true;
     // Kept as a placeholder so that saving again does not drop the picture.
@@ -411,8 +490,7 @@ QList<PicturePrefetch::Candidate> PictureContent::fileCandidates(const QDomEleme
 std::shared_ptr<PicturePrefetch> PictureContent::prefetch(const QDomElement& element, const QDir& projectDir)
 {
     // The same reader as readFile(): orientation, limits and checks alike.
-    return std::make_shared<PicturePrefetch>(fileCandidates(element, projectDir),
-        [](const QString& path, QString* error) { return IQImageIO::readImage(path, error); });
+    return std::make_shared<PicturePrefetch>(fileCandidates(element, projectDir), decodeFile);
 }
 
 bool PictureContent::loadNamedFiles(const QDir& projectDir)
@@ -443,6 +521,10 @@ bool PictureContent::loadNamedFile(const QString& path)
     const QFileInfo info(path);
     if (!info.isFile()) {
         m_fileProblems.append({path, info.exists() ? tr("It is not a regular file.") : QString()});
+        return false;
+    }
+    if (!m_loadRefusal.isEmpty()) {
+        m_fileProblems.append({path, m_loadRefusal});
         return false;
     }
     QString error;

@@ -4,7 +4,9 @@
 #include "canvas/PictureEffect.h"
 #include "canvas/PicturePrefetch.h"
 
+#include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
@@ -14,6 +16,18 @@
 
 class CPixmap;
 class PictureProperties;
+
+// The files one project read decoded, for the pictures that name the same
+// file: the first decodes it, the others take the same pixels (an
+// implicitly shared QImage: an effect on one picture renders into new
+// pixels and leaves the others as they are). Only the files in `repeated`
+// are kept, so a file named once is not held beyond its picture. GUI
+// thread only; lives as long as the read.
+struct PictureDecodes
+{
+    QSet<QString> repeated;
+    QHash<QString, QImage> images;
+};
 
 // The picture item of a canvas: one CPixmap shown in the content rectangle,
 // the files it came from (written back as "fileUrl" and "relativeFilePath")
@@ -83,6 +97,25 @@ public:
     // The next fromXml() takes the files `prefetch` decoded (for the same
     // element and folder) instead of decoding them itself, then lets it go.
     void setPrefetch(std::shared_ptr<PicturePrefetch> prefetch) { m_prefetch = std::move(prefetch); }
+    // The next fromXml() takes files already decoded for the same read
+    // from `decodes`, and leaves there the repeated ones it decodes.
+    void setSharedDecodes(std::shared_ptr<PictureDecodes> decodes) { m_decodes = std::move(decodes); }
+    // The next fromXml() decodes none of its files and keeps the item as a
+    // placeholder, each file noted with `reason` (a project over the memory
+    // budget of its pictures).
+    void setLoadRefusal(const QString& reason) { m_loadRefusal = reason; }
+
+    // How many bytes of decoded pictures one project read may hold: a
+    // quarter of the machine's memory, within 512 MB and 4 GB.
+    static qint64 decodeBudget();
+    // For tests: another budget (0 restores the default).
+    static void setDecodeBudget(qint64 bytes);
+    // The message of a picture left out for the budget.
+    static QString overBudgetMessage();
+    // How many times a picture file was decoded for a picture content since
+    // the program started (prefetched or not): tells a file shared by
+    // several pictures from one decoded for each.
+    static int fileDecodes();
 
     // Replaces the photo with the first URL that names a readable local
     // file; false when none does (nothing changes then).
@@ -151,6 +184,8 @@ private:
     PictureEffectList m_pendingEffects;
     QList<FileProblem> m_fileProblems;
     std::shared_ptr<PicturePrefetch> m_prefetch;
+    std::shared_ptr<PictureDecodes> m_decodes;
+    QString m_loadRefusal;
     // The newest panel, refilled when a new photo arrives (a drop).
     QPointer<PictureProperties> m_panel;
 };

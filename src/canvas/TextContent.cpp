@@ -46,7 +46,21 @@ void TextContent::init(const QFont* font)
     QFont defaultFont;
     defaultFont.setPointSize(32);
     m_document->setDefaultFont(defaultFont);
-    setPlainText(tr("Double click to edit..."));
+    // What setPlainText() makes of the words every new text starts with,
+    // made once: for each text anew it took half the reading time of a
+    // project of many texts.
+    static QString startText;
+    static QString startHtml;
+    const QString words = tr("Double click to edit...");
+    if (startHtml.isEmpty() || words != startText) {
+        QTextDocument start;
+        start.setDefaultFont(defaultFont);
+        start.setPlainText(words);
+        startText = words;
+        startHtml = start.toHtml();
+    }
+    m_document->setHtml(startHtml);
+    updateTextConstraints();
 
     m_shapeEditor = new BezierCubicItem(this);
     m_shapeEditor->hide();

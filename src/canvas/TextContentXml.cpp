@@ -112,5 +112,9 @@ bool TextContent::fromXml(QDomElement& element, const QDir& baseDir)
     }
 
     AbstractContent::fromXml(element, baseDir);
+    // A text along a curve takes the curve's box, which the curve's own
+    // coordinate limit bounds; a straight text may be stretched to any box.
+    if (!hasShape())
+        holdContentSize(storedSizeLimit());
     return true;
 }

@@ -228,6 +228,15 @@ CollageProjectFile::LoadResult CollageProjectFile::load(const QByteArray& data, 
         result.status = LoadStatus::NoElement;
         return result;
     }
+    int contents = 0;
+    const QDomElement contentList = element.firstChildElement(QStringLiteral("content"));
+    for (QDomElement child = contentList.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (++contents > maxContents) {
+            result.status = LoadStatus::CannotParse;
+            result.error = tr("The project holds more than %1 pictures and texts.").arg(maxContents);
+            return result;
+        }
+    }
 
     // Relative picture paths are relative to the project, wherever the
     // program was started from and wherever the project was moved.

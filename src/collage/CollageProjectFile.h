@@ -45,6 +45,11 @@ public:
     static constexpr qint64 maxTextBytes = 4LL * 1024 * 1024;
     // Embedded previews are small thumbnails; larger ones are not decoded.
     static constexpr int maxPreviewSide = 1024;
+    // The most contents (pictures and texts) a project may hold. Each costs
+    // some tens of kilobytes and a share of every paint: ten thousand take
+    // about half a gigabyte, far more than any collage holds; a file with
+    // more is refused rather than read for minutes into gigabytes.
+    static constexpr int maxContents = 10000;
 
     enum class LoadStatus {
         Loaded,       // an element was handed to the canvas
