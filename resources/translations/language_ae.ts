@@ -213,12 +213,24 @@ Double click to cancel the transformations.</source>
 <context>
     <name>CollageProjectFile</name>
     <message>
+        <source>A text's HTML is nested more than %1 elements deep.</source>
+        <translation>تتداخل عناصر HTML في أحد النصوص بعمق يزيد على %1 عنصرًا.</translation>
+    </message>
+    <message>
+        <source>A text's HTML nests tables more than %1 deep.</source>
+        <translation>يضم HTML أحد النصوص جداول متداخلة بعمق يزيد على %1.</translation>
+    </message>
+    <message>
+        <source>A text's HTML holds more than %1 elements.</source>
+        <translation>يحتوي HTML أحد النصوص على أكثر من %1 عنصر.</translation>
+    </message>
+    <message>
         <source>The document declares entities, which no project holds.</source>
         <translation>يعرّف المستند كيانات، وهو ما لا يحتويه أي مشروع.</translation>
     </message>
     <message>
-        <source>The document holds more than %1 bytes of text.</source>
-        <translation>يحتوي المستند على أكثر من %1 بايت من النص.</translation>
+        <source>The document names an external document type, which no project holds.</source>
+        <translation>يشير المستند إلى نوع مستند خارجي، وهو ما لا يحتويه أي مشروع.</translation>
     </message>
     <message>
         <source>The document is nested more than %1 levels deep.</source>
@@ -227,6 +239,14 @@ Double click to cancel the transformations.</source>
     <message>
         <source>The document holds more than %1 elements.</source>
         <translation>يحتوي المستند على أكثر من %1 عنصر.</translation>
+    </message>
+    <message>
+        <source>The document gives attributes default values, which no project holds.</source>
+        <translation>يعطي المستند قيمًا افتراضية للسمات، وهو ما لا يحتويه أي مشروع.</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 bytes of text.</source>
+        <translation>يحتوي المستند على أكثر من %1 بايت من النص.</translation>
     </message>
     <message>
         <source>The project holds more than %1 pictures and texts.</source>
@@ -277,12 +297,12 @@ Double click to cancel the transformations.</source>
         <translation>صور مفقودة</translation>
     </message>
     <message>
-        <source>File Error</source>
-        <translation>خطأ في الملف</translation>
-    </message>
-    <message>
         <source>Error saving to the %1 file '%2'</source>
         <translation>خطأ في الحفظ إلى ملف %1 '%2'</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>خطأ في الملف</translation>
     </message>
     <message>
         <source>Select the Collage file</source>
@@ -479,6 +499,21 @@ Double click to cancel the transformations.</source>
     <message>
         <source>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</source>
         <translation>يدّعي الملف صورة بحجم %1 × %2 بكسل، وهو أكثر مما تتسع له بايتاته البالغة %3: الملف تالف أو غير مكتمل.</translation>
+    </message>
+</context>
+<context>
+    <name>IQPngWriter</name>
+    <message>
+        <source>There is no image to save.</source>
+        <translation>لا توجد صورة لحفظها.</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing.</source>
+        <translation>الملف غير مفتوح للكتابة.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the image.</source>
+        <translation>لا توجد ذاكرة كافية لحفظ الصورة.</translation>
     </message>
 </context>
 <context>

@@ -213,12 +213,24 @@ Double click to cancel the transformations.</source>
 <context>
     <name>CollageProjectFile</name>
     <message>
+        <source>A text's HTML is nested more than %1 elements deep.</source>
+        <translation>某段文字的 HTML 巢狀層數超過 %1 個元素。</translation>
+    </message>
+    <message>
+        <source>A text's HTML nests tables more than %1 deep.</source>
+        <translation>某段文字的 HTML 表格巢狀超過 %1 層。</translation>
+    </message>
+    <message>
+        <source>A text's HTML holds more than %1 elements.</source>
+        <translation>某段文字的 HTML 包含超過 %1 個元素。</translation>
+    </message>
+    <message>
         <source>The document declares entities, which no project holds.</source>
         <translation>文件宣告了實體，但專案從不包含實體。</translation>
     </message>
     <message>
-        <source>The document holds more than %1 bytes of text.</source>
-        <translation>文件包含超過 %1 位元組的文字。</translation>
+        <source>The document names an external document type, which no project holds.</source>
+        <translation>此文件指向外部文件類型，任何專案都不會包含。</translation>
     </message>
     <message>
         <source>The document is nested more than %1 levels deep.</source>
@@ -227,6 +239,14 @@ Double click to cancel the transformations.</source>
     <message>
         <source>The document holds more than %1 elements.</source>
         <translation>文件包含超過 %1 個元素。</translation>
+    </message>
+    <message>
+        <source>The document gives attributes default values, which no project holds.</source>
+        <translation>此文件為屬性指定預設值，任何專案都不會包含。</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 bytes of text.</source>
+        <translation>文件包含超過 %1 位元組的文字。</translation>
     </message>
     <message>
         <source>The project holds more than %1 pictures and texts.</source>
@@ -277,12 +297,12 @@ Double click to cancel the transformations.</source>
         <translation>遺失的圖片</translation>
     </message>
     <message>
-        <source>File Error</source>
-        <translation>檔案錯誤</translation>
-    </message>
-    <message>
         <source>Error saving to the %1 file '%2'</source>
         <translation>儲存至 %1 檔案「%2」時發生錯誤</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>檔案錯誤</translation>
     </message>
     <message>
         <source>Select the Collage file</source>
@@ -479,6 +499,21 @@ Double click to cancel the transformations.</source>
     <message>
         <source>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</source>
         <translation>檔案聲稱含有 %1 x %2 像素的影像，超出其 %3 位元組所能容納的內容：檔案已損壞或不完整。</translation>
+    </message>
+</context>
+<context>
+    <name>IQPngWriter</name>
+    <message>
+        <source>There is no image to save.</source>
+        <translation>沒有可儲存的影像。</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing.</source>
+        <translation>檔案未以寫入模式開啟。</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the image.</source>
+        <translation>記憶體不足，無法儲存影像。</translation>
     </message>
 </context>
 <context>

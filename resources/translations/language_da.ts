@@ -213,12 +213,24 @@ Dobbeltklik for at annullere transformationerne.</translation>
 <context>
     <name>CollageProjectFile</name>
     <message>
+        <source>A text's HTML is nested more than %1 elements deep.</source>
+        <translation>En teksts HTML er indlejret mere end %1 elementer dybt.</translation>
+    </message>
+    <message>
+        <source>A text's HTML nests tables more than %1 deep.</source>
+        <translation>En teksts HTML indlejrer tabeller mere end %1 niveauer dybt.</translation>
+    </message>
+    <message>
+        <source>A text's HTML holds more than %1 elements.</source>
+        <translation>En teksts HTML indeholder mere end %1 elementer.</translation>
+    </message>
+    <message>
         <source>The document declares entities, which no project holds.</source>
         <translation>Dokumentet erklærer entiteter, hvilket intet projekt indeholder.</translation>
     </message>
     <message>
-        <source>The document holds more than %1 bytes of text.</source>
-        <translation>Dokumentet indeholder mere end %1 byte tekst.</translation>
+        <source>The document names an external document type, which no project holds.</source>
+        <translation>Dokumentet henviser til en ekstern dokumenttype, som intet projekt indeholder.</translation>
     </message>
     <message>
         <source>The document is nested more than %1 levels deep.</source>
@@ -227,6 +239,14 @@ Dobbeltklik for at annullere transformationerne.</translation>
     <message>
         <source>The document holds more than %1 elements.</source>
         <translation>Dokumentet indeholder mere end %1 elementer.</translation>
+    </message>
+    <message>
+        <source>The document gives attributes default values, which no project holds.</source>
+        <translation>Dokumentet giver attributter standardværdier, som intet projekt indeholder.</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 bytes of text.</source>
+        <translation>Dokumentet indeholder mere end %1 byte tekst.</translation>
     </message>
     <message>
         <source>The project holds more than %1 pictures and texts.</source>
@@ -277,12 +297,12 @@ Dobbeltklik for at annullere transformationerne.</translation>
         <translation>Manglende billeder</translation>
     </message>
     <message>
-        <source>File Error</source>
-        <translation>Filfejl</translation>
-    </message>
-    <message>
         <source>Error saving to the %1 file '%2'</source>
         <translation>Fejl ved lagring til %1-filen '%2'</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Filfejl</translation>
     </message>
     <message>
         <source>Select the Collage file</source>
@@ -479,6 +499,21 @@ Dobbeltklik for at annullere transformationerne.</translation>
     <message>
         <source>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</source>
         <translation>Filen angiver et billede på %1 x %2 pixel, mere end dens %3 byte kan rumme: den er beskadiget eller ufuldstændig.</translation>
+    </message>
+</context>
+<context>
+    <name>IQPngWriter</name>
+    <message>
+        <source>There is no image to save.</source>
+        <translation>Der er intet billede at gemme.</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing.</source>
+        <translation>Filen er ikke åbnet til skrivning.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the image.</source>
+        <translation>Der er ikke nok hukommelse til at gemme billedet.</translation>
     </message>
 </context>
 <context>

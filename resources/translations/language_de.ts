@@ -213,12 +213,24 @@ Doppelklick hebt die Transformationen auf.</translation>
 <context>
     <name>CollageProjectFile</name>
     <message>
+        <source>A text's HTML is nested more than %1 elements deep.</source>
+        <translation>Das HTML eines Textes ist mehr als %1 Elemente tief verschachtelt.</translation>
+    </message>
+    <message>
+        <source>A text's HTML nests tables more than %1 deep.</source>
+        <translation>Das HTML eines Textes verschachtelt Tabellen mehr als %1 Ebenen tief.</translation>
+    </message>
+    <message>
+        <source>A text's HTML holds more than %1 elements.</source>
+        <translation>Das HTML eines Textes enthält mehr als %1 Elemente.</translation>
+    </message>
+    <message>
         <source>The document declares entities, which no project holds.</source>
         <translation>Das Dokument deklariert Entitäten, die kein Projekt enthält.</translation>
     </message>
     <message>
-        <source>The document holds more than %1 bytes of text.</source>
-        <translation>Das Dokument enthält mehr als %1 Byte Text.</translation>
+        <source>The document names an external document type, which no project holds.</source>
+        <translation>Das Dokument nennt einen externen Dokumenttyp, den kein Projekt enthält.</translation>
     </message>
     <message>
         <source>The document is nested more than %1 levels deep.</source>
@@ -227,6 +239,14 @@ Doppelklick hebt die Transformationen auf.</translation>
     <message>
         <source>The document holds more than %1 elements.</source>
         <translation>Das Dokument enthält mehr als %1 Elemente.</translation>
+    </message>
+    <message>
+        <source>The document gives attributes default values, which no project holds.</source>
+        <translation>Das Dokument gibt Attributen Standardwerte, die kein Projekt enthält.</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 bytes of text.</source>
+        <translation>Das Dokument enthält mehr als %1 Byte Text.</translation>
     </message>
     <message>
         <source>The project holds more than %1 pictures and texts.</source>
@@ -277,12 +297,12 @@ Doppelklick hebt die Transformationen auf.</translation>
         <translation>Fehlende Bilder</translation>
     </message>
     <message>
-        <source>File Error</source>
-        <translation>Dateifehler</translation>
-    </message>
-    <message>
         <source>Error saving to the %1 file '%2'</source>
         <translation>Fehler beim Speichern in die %1-Datei „%2“</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Dateifehler</translation>
     </message>
     <message>
         <source>Select the Collage file</source>
@@ -479,6 +499,21 @@ Doppelklick hebt die Transformationen auf.</translation>
     <message>
         <source>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</source>
         <translation>Die Datei gibt ein Bild mit %1 x %2 Pixeln an, mehr als ihre %3 Bytes fassen können: Sie ist beschädigt oder unvollständig.</translation>
+    </message>
+</context>
+<context>
+    <name>IQPngWriter</name>
+    <message>
+        <source>There is no image to save.</source>
+        <translation>Es gibt kein Bild zum Speichern.</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing.</source>
+        <translation>Die Datei ist nicht zum Schreiben geöffnet.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the image.</source>
+        <translation>Nicht genug Speicher, um das Bild zu speichern.</translation>
     </message>
 </context>
 <context>

@@ -213,12 +213,24 @@ Dubbelklik om de transformaties te annuleren.</translation>
 <context>
     <name>CollageProjectFile</name>
     <message>
+        <source>A text's HTML is nested more than %1 elements deep.</source>
+        <translation>De HTML van een tekst is meer dan %1 elementen diep genest.</translation>
+    </message>
+    <message>
+        <source>A text's HTML nests tables more than %1 deep.</source>
+        <translation>De HTML van een tekst nest tabellen meer dan %1 diep.</translation>
+    </message>
+    <message>
+        <source>A text's HTML holds more than %1 elements.</source>
+        <translation>De HTML van een tekst bevat meer dan %1 elementen.</translation>
+    </message>
+    <message>
         <source>The document declares entities, which no project holds.</source>
         <translation>Het document declareert entiteiten, die geen enkel project bevat.</translation>
     </message>
     <message>
-        <source>The document holds more than %1 bytes of text.</source>
-        <translation>Het document bevat meer dan %1 bytes tekst.</translation>
+        <source>The document names an external document type, which no project holds.</source>
+        <translation>Het document verwijst naar een extern documenttype, dat geen project bevat.</translation>
     </message>
     <message>
         <source>The document is nested more than %1 levels deep.</source>
@@ -227,6 +239,14 @@ Dubbelklik om de transformaties te annuleren.</translation>
     <message>
         <source>The document holds more than %1 elements.</source>
         <translation>Het document bevat meer dan %1 elementen.</translation>
+    </message>
+    <message>
+        <source>The document gives attributes default values, which no project holds.</source>
+        <translation>Het document geeft attributen standaardwaarden, wat geen project bevat.</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 bytes of text.</source>
+        <translation>Het document bevat meer dan %1 bytes tekst.</translation>
     </message>
     <message>
         <source>The project holds more than %1 pictures and texts.</source>
@@ -277,12 +297,12 @@ Dubbelklik om de transformaties te annuleren.</translation>
         <translation>Ontbrekende afbeeldingen</translation>
     </message>
     <message>
-        <source>File Error</source>
-        <translation>Bestandsfout</translation>
-    </message>
-    <message>
         <source>Error saving to the %1 file '%2'</source>
         <translation>Fout bij opslaan naar het %1-bestand '%2'</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Bestandsfout</translation>
     </message>
     <message>
         <source>Select the Collage file</source>
@@ -479,6 +499,21 @@ Dubbelklik om de transformaties te annuleren.</translation>
     <message>
         <source>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</source>
         <translation>Het bestand beweert een afbeelding van %1 x %2 pixels te bevatten, meer dan de %3 bytes kunnen bevatten: het is beschadigd of onvolledig.</translation>
+    </message>
+</context>
+<context>
+    <name>IQPngWriter</name>
+    <message>
+        <source>There is no image to save.</source>
+        <translation>Er is geen afbeelding om op te slaan.</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing.</source>
+        <translation>Het bestand is niet geopend om te schrijven.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the image.</source>
+        <translation>Er is niet genoeg geheugen om de afbeelding op te slaan.</translation>
     </message>
 </context>
 <context>

@@ -213,12 +213,24 @@ Double click to cancel the transformations.</translation>
 <context>
     <name>CollageProjectFile</name>
     <message>
+        <source>A text's HTML is nested more than %1 elements deep.</source>
+        <translation>A text's HTML is nested more than %1 elements deep.</translation>
+    </message>
+    <message>
+        <source>A text's HTML nests tables more than %1 deep.</source>
+        <translation>A text's HTML nests tables more than %1 deep.</translation>
+    </message>
+    <message>
+        <source>A text's HTML holds more than %1 elements.</source>
+        <translation>A text's HTML holds more than %1 elements.</translation>
+    </message>
+    <message>
         <source>The document declares entities, which no project holds.</source>
         <translation>The document declares entities, which no project holds.</translation>
     </message>
     <message>
-        <source>The document holds more than %1 bytes of text.</source>
-        <translation>The document holds more than %1 bytes of text.</translation>
+        <source>The document names an external document type, which no project holds.</source>
+        <translation>The document names an external document type, which no project holds.</translation>
     </message>
     <message>
         <source>The document is nested more than %1 levels deep.</source>
@@ -227,6 +239,14 @@ Double click to cancel the transformations.</translation>
     <message>
         <source>The document holds more than %1 elements.</source>
         <translation>The document holds more than %1 elements.</translation>
+    </message>
+    <message>
+        <source>The document gives attributes default values, which no project holds.</source>
+        <translation>The document gives attributes default values, which no project holds.</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 bytes of text.</source>
+        <translation>The document holds more than %1 bytes of text.</translation>
     </message>
     <message>
         <source>The project holds more than %1 pictures and texts.</source>
@@ -277,12 +297,12 @@ Double click to cancel the transformations.</translation>
         <translation>Missing pictures</translation>
     </message>
     <message>
-        <source>File Error</source>
-        <translation>File Error</translation>
-    </message>
-    <message>
         <source>Error saving to the %1 file '%2'</source>
         <translation>Error saving to the %1 file '%2'</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>File Error</translation>
     </message>
     <message>
         <source>Select the Collage file</source>
@@ -479,6 +499,21 @@ Double click to cancel the transformations.</translation>
     <message>
         <source>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</source>
         <translation>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</translation>
+    </message>
+</context>
+<context>
+    <name>IQPngWriter</name>
+    <message>
+        <source>There is no image to save.</source>
+        <translation>There is no image to save.</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing.</source>
+        <translation>The file is not open for writing.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the image.</source>
+        <translation>There is not enough memory to save the image.</translation>
     </message>
 </context>
 <context>

@@ -213,12 +213,24 @@ Double-cliquez pour annuler les transformations.</translation>
 <context>
     <name>CollageProjectFile</name>
     <message>
+        <source>A text's HTML is nested more than %1 elements deep.</source>
+        <translation>Le HTML d'un texte est imbriqué sur plus de %1 éléments de profondeur.</translation>
+    </message>
+    <message>
+        <source>A text's HTML nests tables more than %1 deep.</source>
+        <translation>Le HTML d'un texte imbrique des tableaux sur plus de %1 niveaux.</translation>
+    </message>
+    <message>
+        <source>A text's HTML holds more than %1 elements.</source>
+        <translation>Le HTML d'un texte contient plus de %1 éléments.</translation>
+    </message>
+    <message>
         <source>The document declares entities, which no project holds.</source>
         <translation>Le document déclare des entités, ce qu'aucun projet ne contient.</translation>
     </message>
     <message>
-        <source>The document holds more than %1 bytes of text.</source>
-        <translation>Le document contient plus de %1 octets de texte.</translation>
+        <source>The document names an external document type, which no project holds.</source>
+        <translation>Le document désigne un type de document externe, ce qu'aucun projet ne contient.</translation>
     </message>
     <message>
         <source>The document is nested more than %1 levels deep.</source>
@@ -227,6 +239,14 @@ Double-cliquez pour annuler les transformations.</translation>
     <message>
         <source>The document holds more than %1 elements.</source>
         <translation>Le document contient plus de %1 éléments.</translation>
+    </message>
+    <message>
+        <source>The document gives attributes default values, which no project holds.</source>
+        <translation>Le document donne des valeurs par défaut aux attributs, ce qu'aucun projet ne contient.</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 bytes of text.</source>
+        <translation>Le document contient plus de %1 octets de texte.</translation>
     </message>
     <message>
         <source>The project holds more than %1 pictures and texts.</source>
@@ -277,12 +297,12 @@ Double-cliquez pour annuler les transformations.</translation>
         <translation>Images manquantes</translation>
     </message>
     <message>
-        <source>File Error</source>
-        <translation>Erreur de fichier</translation>
-    </message>
-    <message>
         <source>Error saving to the %1 file '%2'</source>
         <translation>Erreur lors de l'enregistrement dans le fichier %1 « %2 »</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Erreur de fichier</translation>
     </message>
     <message>
         <source>Select the Collage file</source>
@@ -479,6 +499,21 @@ Double-cliquez pour annuler les transformations.</translation>
     <message>
         <source>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</source>
         <translation>Le fichier annonce une image de %1 x %2 pixels, plus que ses %3 octets ne peuvent contenir : il est endommagé ou incomplet.</translation>
+    </message>
+</context>
+<context>
+    <name>IQPngWriter</name>
+    <message>
+        <source>There is no image to save.</source>
+        <translation>Il n'y a aucune image à enregistrer.</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing.</source>
+        <translation>Le fichier n'est pas ouvert en écriture.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the image.</source>
+        <translation>La mémoire est insuffisante pour enregistrer l'image.</translation>
     </message>
 </context>
 <context>

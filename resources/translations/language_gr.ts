@@ -213,12 +213,24 @@ Double click to cancel the transformations.</source>
 <context>
     <name>CollageProjectFile</name>
     <message>
+        <source>A text's HTML is nested more than %1 elements deep.</source>
+        <translation>Το HTML ενός κειμένου είναι ένθετο σε βάθος μεγαλύτερο από %1 στοιχεία.</translation>
+    </message>
+    <message>
+        <source>A text's HTML nests tables more than %1 deep.</source>
+        <translation>Το HTML ενός κειμένου ενθέτει πίνακες σε βάθος μεγαλύτερο από %1.</translation>
+    </message>
+    <message>
+        <source>A text's HTML holds more than %1 elements.</source>
+        <translation>Το HTML ενός κειμένου περιέχει περισσότερα από %1 στοιχεία.</translation>
+    </message>
+    <message>
         <source>The document declares entities, which no project holds.</source>
         <translation>Το έγγραφο δηλώνει οντότητες, τις οποίες κανένα έργο δεν περιέχει.</translation>
     </message>
     <message>
-        <source>The document holds more than %1 bytes of text.</source>
-        <translation>Το έγγραφο περιέχει περισσότερα από %1 byte κειμένου.</translation>
+        <source>The document names an external document type, which no project holds.</source>
+        <translation>Το έγγραφο αναφέρει εξωτερικό τύπο εγγράφου, κάτι που κανένα έργο δεν περιέχει.</translation>
     </message>
     <message>
         <source>The document is nested more than %1 levels deep.</source>
@@ -227,6 +239,14 @@ Double click to cancel the transformations.</source>
     <message>
         <source>The document holds more than %1 elements.</source>
         <translation>Το έγγραφο περιέχει περισσότερα από %1 στοιχεία.</translation>
+    </message>
+    <message>
+        <source>The document gives attributes default values, which no project holds.</source>
+        <translation>Το έγγραφο δίνει προεπιλεγμένες τιμές σε ιδιότητες, κάτι που κανένα έργο δεν περιέχει.</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 bytes of text.</source>
+        <translation>Το έγγραφο περιέχει περισσότερα από %1 byte κειμένου.</translation>
     </message>
     <message>
         <source>The project holds more than %1 pictures and texts.</source>
@@ -277,12 +297,12 @@ Double click to cancel the transformations.</source>
         <translation>Εικόνες που λείπουν</translation>
     </message>
     <message>
-        <source>File Error</source>
-        <translation>Σφάλμα αρχείου</translation>
-    </message>
-    <message>
         <source>Error saving to the %1 file '%2'</source>
         <translation>Σφάλμα αποθήκευσης στο αρχείο %1 '%2'</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Σφάλμα αρχείου</translation>
     </message>
     <message>
         <source>Select the Collage file</source>
@@ -479,6 +499,21 @@ Double click to cancel the transformations.</source>
     <message>
         <source>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</source>
         <translation>Το αρχείο δηλώνει εικόνα %1 x %2 pixel, περισσότερα από όσα χωρούν τα %3 byte του: είναι κατεστραμμένο ή ελλιπές.</translation>
+    </message>
+</context>
+<context>
+    <name>IQPngWriter</name>
+    <message>
+        <source>There is no image to save.</source>
+        <translation>Δεν υπάρχει εικόνα για αποθήκευση.</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing.</source>
+        <translation>Το αρχείο δεν είναι ανοιχτό για εγγραφή.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the image.</source>
+        <translation>Δεν υπάρχει αρκετή μνήμη για την αποθήκευση της εικόνας.</translation>
     </message>
 </context>
 <context>

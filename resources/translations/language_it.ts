@@ -213,12 +213,24 @@ Fai doppio clic per annullare le trasformazioni.</translation>
 <context>
     <name>CollageProjectFile</name>
     <message>
+        <source>A text's HTML is nested more than %1 elements deep.</source>
+        <translation>L'HTML di un testo è annidato per più di %1 elementi di profondità.</translation>
+    </message>
+    <message>
+        <source>A text's HTML nests tables more than %1 deep.</source>
+        <translation>L'HTML di un testo annida tabelle per più di %1 livelli.</translation>
+    </message>
+    <message>
+        <source>A text's HTML holds more than %1 elements.</source>
+        <translation>L'HTML di un testo contiene più di %1 elementi.</translation>
+    </message>
+    <message>
         <source>The document declares entities, which no project holds.</source>
         <translation>Il documento dichiara entità, che nessun progetto contiene.</translation>
     </message>
     <message>
-        <source>The document holds more than %1 bytes of text.</source>
-        <translation>Il documento contiene più di %1 byte di testo.</translation>
+        <source>The document names an external document type, which no project holds.</source>
+        <translation>Il documento indica un tipo di documento esterno, che nessun progetto contiene.</translation>
     </message>
     <message>
         <source>The document is nested more than %1 levels deep.</source>
@@ -227,6 +239,14 @@ Fai doppio clic per annullare le trasformazioni.</translation>
     <message>
         <source>The document holds more than %1 elements.</source>
         <translation>Il documento contiene più di %1 elementi.</translation>
+    </message>
+    <message>
+        <source>The document gives attributes default values, which no project holds.</source>
+        <translation>Il documento assegna valori predefiniti agli attributi, cosa che nessun progetto contiene.</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 bytes of text.</source>
+        <translation>Il documento contiene più di %1 byte di testo.</translation>
     </message>
     <message>
         <source>The project holds more than %1 pictures and texts.</source>
@@ -277,12 +297,12 @@ Fai doppio clic per annullare le trasformazioni.</translation>
         <translation>Immagini mancanti</translation>
     </message>
     <message>
-        <source>File Error</source>
-        <translation>Errore di file</translation>
-    </message>
-    <message>
         <source>Error saving to the %1 file '%2'</source>
         <translation>Errore durante il salvataggio nel file %1 '%2'</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Errore di file</translation>
     </message>
     <message>
         <source>Select the Collage file</source>
@@ -479,6 +499,21 @@ Fai doppio clic per annullare le trasformazioni.</translation>
     <message>
         <source>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</source>
         <translation>Il file dichiara un'immagine di %1 x %2 pixel, più di quanto i suoi %3 byte possano contenere: è danneggiato o incompleto.</translation>
+    </message>
+</context>
+<context>
+    <name>IQPngWriter</name>
+    <message>
+        <source>There is no image to save.</source>
+        <translation>Non c'è alcuna immagine da salvare.</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing.</source>
+        <translation>Il file non è aperto in scrittura.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the image.</source>
+        <translation>Memoria insufficiente per salvare l'immagine.</translation>
     </message>
 </context>
 <context>

@@ -213,12 +213,24 @@ Double click to cancel the transformations.</source>
 <context>
     <name>CollageProjectFile</name>
     <message>
+        <source>A text's HTML is nested more than %1 elements deep.</source>
+        <translation>テキストの HTML が %1 要素を超える深さで入れ子になっています。</translation>
+    </message>
+    <message>
+        <source>A text's HTML nests tables more than %1 deep.</source>
+        <translation>テキストの HTML が表を %1 段を超えて入れ子にしています。</translation>
+    </message>
+    <message>
+        <source>A text's HTML holds more than %1 elements.</source>
+        <translation>テキストの HTML に %1 を超える要素が含まれています。</translation>
+    </message>
+    <message>
         <source>The document declares entities, which no project holds.</source>
         <translation>文書でエンティティが宣言されていますが、プロジェクトには含まれないものです。</translation>
     </message>
     <message>
-        <source>The document holds more than %1 bytes of text.</source>
-        <translation>文書に %1 バイトを超えるテキストが含まれています。</translation>
+        <source>The document names an external document type, which no project holds.</source>
+        <translation>ドキュメントが外部のドキュメント型を指定しています。プロジェクトにはありえない内容です。</translation>
     </message>
     <message>
         <source>The document is nested more than %1 levels deep.</source>
@@ -227,6 +239,14 @@ Double click to cancel the transformations.</source>
     <message>
         <source>The document holds more than %1 elements.</source>
         <translation>ドキュメントに %1 個を超える要素が含まれています。</translation>
+    </message>
+    <message>
+        <source>The document gives attributes default values, which no project holds.</source>
+        <translation>ドキュメントが属性に既定値を与えています。プロジェクトにはありえない内容です。</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 bytes of text.</source>
+        <translation>文書に %1 バイトを超えるテキストが含まれています。</translation>
     </message>
     <message>
         <source>The project holds more than %1 pictures and texts.</source>
@@ -277,12 +297,12 @@ Double click to cancel the transformations.</source>
         <translation>見つからない画像</translation>
     </message>
     <message>
-        <source>File Error</source>
-        <translation>ファイル エラー</translation>
-    </message>
-    <message>
         <source>Error saving to the %1 file '%2'</source>
         <translation>%1 ファイル '%2' への保存中にエラーが発生しました</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>ファイル エラー</translation>
     </message>
     <message>
         <source>Select the Collage file</source>
@@ -479,6 +499,21 @@ Double click to cancel the transformations.</source>
     <message>
         <source>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</source>
         <translation>ファイルは %1 x %2 ピクセルの画像を示していますが、%3 バイトには収まりません。ファイルが破損しているか、不完全です。</translation>
+    </message>
+</context>
+<context>
+    <name>IQPngWriter</name>
+    <message>
+        <source>There is no image to save.</source>
+        <translation>保存する画像がありません。</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing.</source>
+        <translation>ファイルが書き込み用に開かれていません。</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the image.</source>
+        <translation>画像を保存するためのメモリが足りません。</translation>
     </message>
 </context>
 <context>

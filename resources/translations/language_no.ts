@@ -213,12 +213,24 @@ Dobbeltklikk for å oppheve transformasjonene.</translation>
 <context>
     <name>CollageProjectFile</name>
     <message>
+        <source>A text's HTML is nested more than %1 elements deep.</source>
+        <translation>HTML-en i en tekst er nøstet mer enn %1 elementer dypt.</translation>
+    </message>
+    <message>
+        <source>A text's HTML nests tables more than %1 deep.</source>
+        <translation>HTML-en i en tekst nøster tabeller mer enn %1 nivåer dypt.</translation>
+    </message>
+    <message>
+        <source>A text's HTML holds more than %1 elements.</source>
+        <translation>HTML-en i en tekst inneholder mer enn %1 elementer.</translation>
+    </message>
+    <message>
         <source>The document declares entities, which no project holds.</source>
         <translation>Dokumentet deklarerer entiteter, noe ingen prosjekter inneholder.</translation>
     </message>
     <message>
-        <source>The document holds more than %1 bytes of text.</source>
-        <translation>Dokumentet inneholder mer enn %1 byte tekst.</translation>
+        <source>The document names an external document type, which no project holds.</source>
+        <translation>Dokumentet viser til en ekstern dokumenttype, noe ingen prosjekter inneholder.</translation>
     </message>
     <message>
         <source>The document is nested more than %1 levels deep.</source>
@@ -227,6 +239,14 @@ Dobbeltklikk for å oppheve transformasjonene.</translation>
     <message>
         <source>The document holds more than %1 elements.</source>
         <translation>Dokumentet inneholder mer enn %1 elementer.</translation>
+    </message>
+    <message>
+        <source>The document gives attributes default values, which no project holds.</source>
+        <translation>Dokumentet gir attributter standardverdier, noe ingen prosjekter inneholder.</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 bytes of text.</source>
+        <translation>Dokumentet inneholder mer enn %1 byte tekst.</translation>
     </message>
     <message>
         <source>The project holds more than %1 pictures and texts.</source>
@@ -277,12 +297,12 @@ Dobbeltklikk for å oppheve transformasjonene.</translation>
         <translation>Manglende bilder</translation>
     </message>
     <message>
-        <source>File Error</source>
-        <translation>Filfeil</translation>
-    </message>
-    <message>
         <source>Error saving to the %1 file '%2'</source>
         <translation>Feil ved lagring til %1-filen '%2'</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Filfeil</translation>
     </message>
     <message>
         <source>Select the Collage file</source>
@@ -479,6 +499,21 @@ Dobbeltklikk for å oppheve transformasjonene.</translation>
     <message>
         <source>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</source>
         <translation>Filen oppgir et bilde på %1 x %2 piksler, mer enn de %3 bytene kan romme: den er skadet eller ufullstendig.</translation>
+    </message>
+</context>
+<context>
+    <name>IQPngWriter</name>
+    <message>
+        <source>There is no image to save.</source>
+        <translation>Det finnes ikke noe bilde å lagre.</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing.</source>
+        <translation>Filen er ikke åpnet for skriving.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the image.</source>
+        <translation>Det er ikke nok minne til å lagre bildet.</translation>
     </message>
 </context>
 <context>

@@ -213,12 +213,24 @@ Faça duplo clique para cancelar as transformações.</translation>
 <context>
     <name>CollageProjectFile</name>
     <message>
+        <source>A text's HTML is nested more than %1 elements deep.</source>
+        <translation>O HTML de um texto está aninhado a mais de %1 elementos de profundidade.</translation>
+    </message>
+    <message>
+        <source>A text's HTML nests tables more than %1 deep.</source>
+        <translation>O HTML de um texto aninha tabelas a mais de %1 níveis.</translation>
+    </message>
+    <message>
+        <source>A text's HTML holds more than %1 elements.</source>
+        <translation>O HTML de um texto contém mais de %1 elementos.</translation>
+    </message>
+    <message>
         <source>The document declares entities, which no project holds.</source>
         <translation>O documento declara entidades, que nenhum projeto contém.</translation>
     </message>
     <message>
-        <source>The document holds more than %1 bytes of text.</source>
-        <translation>O documento contém mais de %1 bytes de texto.</translation>
+        <source>The document names an external document type, which no project holds.</source>
+        <translation>O documento indica um tipo de documento externo, que nenhum projeto contém.</translation>
     </message>
     <message>
         <source>The document is nested more than %1 levels deep.</source>
@@ -227,6 +239,14 @@ Faça duplo clique para cancelar as transformações.</translation>
     <message>
         <source>The document holds more than %1 elements.</source>
         <translation>O documento contém mais de %1 elementos.</translation>
+    </message>
+    <message>
+        <source>The document gives attributes default values, which no project holds.</source>
+        <translation>O documento atribui valores predefinidos a atributos, o que nenhum projeto contém.</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 bytes of text.</source>
+        <translation>O documento contém mais de %1 bytes de texto.</translation>
     </message>
     <message>
         <source>The project holds more than %1 pictures and texts.</source>
@@ -277,12 +297,12 @@ Faça duplo clique para cancelar as transformações.</translation>
         <translation>Imagens em falta</translation>
     </message>
     <message>
-        <source>File Error</source>
-        <translation>Erro de ficheiro</translation>
-    </message>
-    <message>
         <source>Error saving to the %1 file '%2'</source>
         <translation>Erro ao guardar no ficheiro %1 '%2'</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Erro de ficheiro</translation>
     </message>
     <message>
         <source>Select the Collage file</source>
@@ -479,6 +499,21 @@ Faça duplo clique para cancelar as transformações.</translation>
     <message>
         <source>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</source>
         <translation>O ficheiro indica uma imagem de %1 x %2 píxeis, mais do que os seus %3 bytes podem conter: está danificado ou incompleto.</translation>
+    </message>
+</context>
+<context>
+    <name>IQPngWriter</name>
+    <message>
+        <source>There is no image to save.</source>
+        <translation>Não existe nenhuma imagem para guardar.</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing.</source>
+        <translation>O ficheiro não está aberto para escrita.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the image.</source>
+        <translation>Não há memória suficiente para guardar a imagem.</translation>
     </message>
 </context>
 <context>

@@ -213,12 +213,24 @@ Haga doble clic para cancelar las transformaciones.</translation>
 <context>
     <name>CollageProjectFile</name>
     <message>
+        <source>A text's HTML is nested more than %1 elements deep.</source>
+        <translation>El HTML de un texto está anidado a más de %1 elementos de profundidad.</translation>
+    </message>
+    <message>
+        <source>A text's HTML nests tables more than %1 deep.</source>
+        <translation>El HTML de un texto anida tablas a más de %1 niveles.</translation>
+    </message>
+    <message>
+        <source>A text's HTML holds more than %1 elements.</source>
+        <translation>El HTML de un texto contiene más de %1 elementos.</translation>
+    </message>
+    <message>
         <source>The document declares entities, which no project holds.</source>
         <translation>El documento declara entidades, que ningún proyecto contiene.</translation>
     </message>
     <message>
-        <source>The document holds more than %1 bytes of text.</source>
-        <translation>El documento contiene más de %1 bytes de texto.</translation>
+        <source>The document names an external document type, which no project holds.</source>
+        <translation>El documento nombra un tipo de documento externo, que ningún proyecto contiene.</translation>
     </message>
     <message>
         <source>The document is nested more than %1 levels deep.</source>
@@ -227,6 +239,14 @@ Haga doble clic para cancelar las transformaciones.</translation>
     <message>
         <source>The document holds more than %1 elements.</source>
         <translation>El documento contiene más de %1 elementos.</translation>
+    </message>
+    <message>
+        <source>The document gives attributes default values, which no project holds.</source>
+        <translation>El documento da valores predeterminados a los atributos, que ningún proyecto contiene.</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 bytes of text.</source>
+        <translation>El documento contiene más de %1 bytes de texto.</translation>
     </message>
     <message>
         <source>The project holds more than %1 pictures and texts.</source>
@@ -277,12 +297,12 @@ Haga doble clic para cancelar las transformaciones.</translation>
         <translation>Imágenes que faltan</translation>
     </message>
     <message>
-        <source>File Error</source>
-        <translation>Error de archivo</translation>
-    </message>
-    <message>
         <source>Error saving to the %1 file '%2'</source>
         <translation>Error al guardar en el archivo de %1 '%2'</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Error de archivo</translation>
     </message>
     <message>
         <source>Select the Collage file</source>
@@ -479,6 +499,21 @@ Haga doble clic para cancelar las transformaciones.</translation>
     <message>
         <source>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</source>
         <translation>El archivo declara una imagen de %1 x %2 píxeles, más de lo que caben en sus %3 bytes: está dañado o incompleto.</translation>
+    </message>
+</context>
+<context>
+    <name>IQPngWriter</name>
+    <message>
+        <source>There is no image to save.</source>
+        <translation>No hay ninguna imagen que guardar.</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing.</source>
+        <translation>El archivo no está abierto para escritura.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the image.</source>
+        <translation>No hay memoria suficiente para guardar la imagen.</translation>
     </message>
 </context>
 <context>

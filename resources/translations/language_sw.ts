@@ -213,12 +213,24 @@ Dubbelklicka för att ta bort transformationerna.</translation>
 <context>
     <name>CollageProjectFile</name>
     <message>
+        <source>A text's HTML is nested more than %1 elements deep.</source>
+        <translation>En texts HTML är nästlad mer än %1 element djupt.</translation>
+    </message>
+    <message>
+        <source>A text's HTML nests tables more than %1 deep.</source>
+        <translation>En texts HTML nästlar tabeller mer än %1 nivåer djupt.</translation>
+    </message>
+    <message>
+        <source>A text's HTML holds more than %1 elements.</source>
+        <translation>En texts HTML innehåller mer än %1 element.</translation>
+    </message>
+    <message>
         <source>The document declares entities, which no project holds.</source>
         <translation>Dokumentet deklarerar entiteter, vilket inget projekt innehåller.</translation>
     </message>
     <message>
-        <source>The document holds more than %1 bytes of text.</source>
-        <translation>Dokumentet innehåller mer än %1 byte text.</translation>
+        <source>The document names an external document type, which no project holds.</source>
+        <translation>Dokumentet hänvisar till en extern dokumenttyp, vilket inget projekt innehåller.</translation>
     </message>
     <message>
         <source>The document is nested more than %1 levels deep.</source>
@@ -227,6 +239,14 @@ Dubbelklicka för att ta bort transformationerna.</translation>
     <message>
         <source>The document holds more than %1 elements.</source>
         <translation>Dokumentet innehåller mer än %1 element.</translation>
+    </message>
+    <message>
+        <source>The document gives attributes default values, which no project holds.</source>
+        <translation>Dokumentet ger attribut standardvärden, vilket inget projekt innehåller.</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 bytes of text.</source>
+        <translation>Dokumentet innehåller mer än %1 byte text.</translation>
     </message>
     <message>
         <source>The project holds more than %1 pictures and texts.</source>
@@ -277,12 +297,12 @@ Dubbelklicka för att ta bort transformationerna.</translation>
         <translation>Saknade bilder</translation>
     </message>
     <message>
-        <source>File Error</source>
-        <translation>Filfel</translation>
-    </message>
-    <message>
         <source>Error saving to the %1 file '%2'</source>
         <translation>Fel vid sparande till %1-filen '%2'</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Filfel</translation>
     </message>
     <message>
         <source>Select the Collage file</source>
@@ -479,6 +499,21 @@ Dubbelklicka för att ta bort transformationerna.</translation>
     <message>
         <source>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</source>
         <translation>Filen anger en bild på %1 x %2 pixlar, mer än dess %3 byte kan rymma: den är skadad eller ofullständig.</translation>
+    </message>
+</context>
+<context>
+    <name>IQPngWriter</name>
+    <message>
+        <source>There is no image to save.</source>
+        <translation>Det finns ingen bild att spara.</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing.</source>
+        <translation>Filen är inte öppnad för skrivning.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the image.</source>
+        <translation>Det finns inte tillräckligt med minne för att spara bilden.</translation>
     </message>
 </context>
 <context>

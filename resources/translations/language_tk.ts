@@ -213,12 +213,24 @@ Dönüşümleri iptal etmek için çift tıklayın.</translation>
 <context>
     <name>CollageProjectFile</name>
     <message>
+        <source>A text's HTML is nested more than %1 elements deep.</source>
+        <translation>Bir metnin HTML'si %1 öğeden daha derin iç içe geçmiş.</translation>
+    </message>
+    <message>
+        <source>A text's HTML nests tables more than %1 deep.</source>
+        <translation>Bir metnin HTML'si tabloları %1 düzeyden daha derin iç içe koyuyor.</translation>
+    </message>
+    <message>
+        <source>A text's HTML holds more than %1 elements.</source>
+        <translation>Bir metnin HTML'si %1 öğeden fazlasını içeriyor.</translation>
+    </message>
+    <message>
         <source>The document declares entities, which no project holds.</source>
         <translation>Belge, hiçbir projenin içermediği varlıklar bildiriyor.</translation>
     </message>
     <message>
-        <source>The document holds more than %1 bytes of text.</source>
-        <translation>Belge %1 bayttan fazla metin içeriyor.</translation>
+        <source>The document names an external document type, which no project holds.</source>
+        <translation>Belge, hiçbir projenin içermediği harici bir belge türüne başvuruyor.</translation>
     </message>
     <message>
         <source>The document is nested more than %1 levels deep.</source>
@@ -227,6 +239,14 @@ Dönüşümleri iptal etmek için çift tıklayın.</translation>
     <message>
         <source>The document holds more than %1 elements.</source>
         <translation>Belge %1 öğeden fazlasını içeriyor.</translation>
+    </message>
+    <message>
+        <source>The document gives attributes default values, which no project holds.</source>
+        <translation>Belge, özniteliklere hiçbir projenin içermediği varsayılan değerler veriyor.</translation>
+    </message>
+    <message>
+        <source>The document holds more than %1 bytes of text.</source>
+        <translation>Belge %1 bayttan fazla metin içeriyor.</translation>
     </message>
     <message>
         <source>The project holds more than %1 pictures and texts.</source>
@@ -277,12 +297,12 @@ Dönüşümleri iptal etmek için çift tıklayın.</translation>
         <translation>Eksik resimler</translation>
     </message>
     <message>
-        <source>File Error</source>
-        <translation>Dosya hatası</translation>
-    </message>
-    <message>
         <source>Error saving to the %1 file '%2'</source>
         <translation>%1 dosyasına kaydedilirken hata: '%2'</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Dosya hatası</translation>
     </message>
     <message>
         <source>Select the Collage file</source>
@@ -479,6 +499,21 @@ Dönüşümleri iptal etmek için çift tıklayın.</translation>
     <message>
         <source>The file claims an image of %1 x %2 pixels, more than its %3 bytes can hold: it is damaged or incomplete.</source>
         <translation>Dosya %1 x %2 piksellik bir görüntü bildiriyor; bu, %3 baytının alabileceğinden fazla: dosya hasarlı veya eksik.</translation>
+    </message>
+</context>
+<context>
+    <name>IQPngWriter</name>
+    <message>
+        <source>There is no image to save.</source>
+        <translation>Kaydedilecek görüntü yok.</translation>
+    </message>
+    <message>
+        <source>The file is not open for writing.</source>
+        <translation>Dosya yazma için açık değil.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the image.</source>
+        <translation>Görüntüyü kaydetmek için yeterli bellek yok.</translation>
     </message>
 </context>
 <context>
