@@ -385,6 +385,18 @@ QDomDocument CollageProjectFile::toDocument(Canvas* canvas, const QString& proje
     return document;
 }
 
+QByteArray CollageProjectFile::bytesOf(const QDomDocument& document)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QTextStream stream(&buffer);
+    stream.setEncoding(QStringConverter::Utf8);
+    document.save(stream, 2, QDomNode::EncodingFromTextStream);
+    stream.flush();
+    return bytes;
+}
+
 bool CollageProjectFile::saveV2(const QString& filePath, Canvas* canvas)
 {
     if (!canvas)
@@ -396,15 +408,7 @@ bool CollageProjectFile::saveV2(const QString& filePath, Canvas* canvas)
     // failure at any point leaves an existing project as it was.
     // Serialised whole first, then written in one go, so that a refused
     // write is told in the system's own words (a full disk, a size limit).
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QTextStream stream(&buffer);
-        stream.setEncoding(QStringConverter::Utf8);
-        document.save(stream, 2, QDomNode::EncodingFromTextStream);
-        stream.flush();
-    }
+    const QByteArray bytes = bytesOf(document);
     QSaveFile file(filePath);
     QString reason;
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);

@@ -124,6 +124,9 @@ public:
     // canvas's base folder to `projectDir` first.
     static QDomDocument toDocument(Canvas* canvas, const QString& projectDir);
 
+    // The bytes saveV2() writes of `document`: UTF-8, indented by two.
+    static QByteArray bytesOf(const QDomDocument& document);
+
     // Asks for a project to open, starting in the last project folder, which
     // it then remembers. Empty when cancelled.
     static QString getLoadCollageProjectFile();

@@ -8,6 +8,7 @@
 #include "canvas/PictureContent.h"
 #include "canvas/PictureEffect.h"
 #include "files/IQImageIO.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -20,9 +21,7 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <memory>
@@ -110,29 +109,6 @@ QImage shownPixels(PictureContent* picture)
     picture->waitForRender();
     return picture->photo()->toImage().convertToFormat(QImage::Format_RGB32);
 }
-
-// Restores the file-size limit of the process when it goes.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 

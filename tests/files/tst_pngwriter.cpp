@@ -3,6 +3,7 @@
 
 #include "concurrency/CpuExecutor.h"
 #include "ImageFixtures.h"
+#include "support/FileSizeLimit.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -15,9 +16,7 @@
 #include <zlib.h>
 
 #include <csetjmp>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace {
 
@@ -289,28 +288,6 @@ protected:
 
 private:
     qint64 room;
-};
-
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-
-private:
-    rlimit old {};
-    void (*oldHandler)(int) = nullptr;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "files/SaveImageThread.h"
 
 #include "ImageFixtures.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
 #include <QColorSpace>
@@ -10,9 +11,7 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace {
 
@@ -214,19 +213,12 @@ void TestSaveImageThread::refusedWriteIsToldAsSuch()
     QString reason;
     bool succeed = true;
     {
-        rlimit old {};
-        getrlimit(RLIMIT_FSIZE, &old);
-        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old;
-        limit.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &limit);
+        const FileSizeLimit limit(4096);
         auto* worker = new SaveImageThread(noise, target, true);
         connect(worker, &SaveImageThread::saved, this, [&succeed](const QString&, bool ok) { succeed = ok; });
         const bool ended = ImageFixtures::runToEnd(worker);
         reason = worker->errorString();
         delete worker;
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
         QVERIFY(ended);
     }
     QVERIFY(!succeed);

@@ -16,13 +16,11 @@
 #include "canvas/TextContent.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <cstdio>
 #include <functional>
@@ -31,15 +29,7 @@ namespace {
 
 QByteArray saved(Canvas* canvas, const QString& projectDir)
 {
-    const QDomDocument document = CollageProjectFile::toDocument(canvas, projectDir);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QTextStream stream(&buffer);
-    stream.setEncoding(QStringConverter::Utf8);
-    document.save(stream, 2, QDomNode::EncodingFromTextStream);
-    stream.flush();
-    return bytes;
+    return CollageProjectFile::bytesOf(CollageProjectFile::toDocument(canvas, projectDir));
 }
 
 PictureContent* picture(Canvas* canvas, const QString& file, const QPoint& pos)
