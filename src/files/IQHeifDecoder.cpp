@@ -104,9 +104,13 @@ using Options = std::unique_ptr<heif_decoding_options, OptionsFree>;
 // aspect, so the cap itself (with its message) decides below it.
 constexpr int sideLimit = 1 << 20;
 
-quint32 big32(const uchar* p)
+// A big-endian unsigned number of `bytes` (0 to 8) bytes at `p`.
+quint64 bigNumber(const uchar* p, int bytes)
 {
-    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+    quint64 value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = (value << 8) | p[i];
+    return value;
 }
 
 // Calls `visit(type, payload, payloadSize)` for each box in [data, data +
@@ -116,12 +120,12 @@ bool forEachBox(const uchar* data, qint64 size, Visit visit)
 {
     qint64 at = 0;
     while (at + 8 <= size) {
-        qint64 length = big32(data + at);
+        qint64 length = qint64(bigNumber(data + at, 4));
         qint64 header = 8;
         if (length == 1) { // a 64-bit size follows the type
             if (at + 16 > size)
                 return false;
-            length = (qint64(big32(data + at + 8)) << 32) | big32(data + at + 12);
+            length = qint64(bigNumber(data + at + 8, 8));
             header = 16;
         } else if (length == 0) { // to the end of the file
             length = size - at;
@@ -133,15 +137,6 @@ bool forEachBox(const uchar* data, qint64 size, Visit visit)
         at += length;
     }
     return true;
-}
-
-// A big-endian unsigned number of `bytes` (0 to 8) bytes at `p`.
-quint64 bigNumber(const uchar* p, int bytes)
-{
-    quint64 value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value = (value << 8) | p[i];
-    return value;
 }
 
 // What the file's item boxes say of its pictures, read before libheif sees

@@ -434,19 +434,25 @@ QSize finishSize(const Decoded& decoded, QString* error)
     return QSize();
 }
 
+// What a picture says beside its pixels: colour space, resolution, offset
+// and texts.
+void copyTags(const QImage& from, QImage* to)
+{
+    to->setColorSpace(from.colorSpace());
+    to->setDotsPerMeterX(from.dotsPerMeterX());
+    to->setDotsPerMeterY(from.dotsPerMeterY());
+    to->setOffset(from.offset());
+    for (const QString& key : from.textKeys())
+        to->setText(key, from.text(key));
+}
+
 // A view of the same pixels in another format of the same layout, with the
 // picture's own tags; null where the pixels cannot be viewed so.
 QImage viewAs(const QImage& image, QImage::Format format)
 {
     QImage view(const_cast<uchar*>(image.constBits()), image.width(), image.height(), image.bytesPerLine(), format);
-    if (view.isNull())
-        return view;
-    view.setColorSpace(image.colorSpace());
-    view.setDotsPerMeterX(image.dotsPerMeterX());
-    view.setDotsPerMeterY(image.dotsPerMeterY());
-    view.setOffset(image.offset());
-    for (const QString& key : image.textKeys())
-        view.setText(key, image.text(key));
+    if (!view.isNull())
+        copyTags(image, &view);
     return view;
 }
 
@@ -495,18 +501,9 @@ QImage forWriting(const QImage& image, const QByteArray& format)
 {
     if (!image.hasAlphaChannel())
         return image;
-    const bool packed = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
-    const QImage rows = packed ? image : image.convertToFormat(QImage::Format_ARGB32);
-    if (rows.isNull())
-        return QImage();
-    bool translucent = false;
-    for (int y = 0; y < rows.height() && !translucent; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
-        translucent = std::any_of(line, line + rows.width(), [](QRgb pixel) { return qAlpha(pixel) != 255; });
-    }
-    if (!translucent) {
+    if (!IQPngWriter::hasTransparency(image)) {
         // Opaque 32-bit pixels are already RGB32's, so no copy is made.
-        if (packed)
+        if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied)
             return viewAs(image, QImage::Format_RGB32);
         return image.convertToFormat(image.depth() > 32 ? QImage::Format_RGBX64 : QImage::Format_RGB32);
     }
@@ -515,11 +512,7 @@ QImage forWriting(const QImage& image, const QByteArray& format)
     QImage flat(image.size(), QImage::Format_RGB32);
     if (flat.isNull())
         return flat;
-    flat.setColorSpace(image.colorSpace());
-    flat.setDotsPerMeterX(image.dotsPerMeterX());
-    flat.setDotsPerMeterY(image.dotsPerMeterY());
-    for (const QString& key : image.textKeys())
-        flat.setText(key, image.text(key));
+    copyTags(image, &flat);
     flat.fill(Qt::white);
     QPainter painter(&flat);
     painter.drawImage(0, 0, image);

@@ -102,7 +102,7 @@ bool isPlain32(QImage::Format format)
 
 // True when any pixel is less than fully opaque. Rows are looked at in
 // parallel; the first transparent pixel ends the search.
-bool hasTransparency(const QImage& image, CpuExecutor& executor)
+bool anyTransparent(const QImage& image, CpuExecutor& executor)
 {
     if (!image.hasAlphaChannel())
         return false;
@@ -227,7 +227,7 @@ Layout layoutOf(const QImage& image, CpuExecutor& executor)
         break;
     }
 
-    const bool alpha = hasTransparency(image, executor);
+    const bool alpha = anyTransparent(image, executor);
     if (isDeep(format)) {
         layout.bitDepth = 16;
         layout.colourType = alpha ? 6 : 2;
@@ -619,6 +619,11 @@ bool writeHead(ChunkSink& sink, const QImage& image, const Layout& layout)
 }
 
 } // namespace
+
+bool IQPngWriter::hasTransparency(const QImage& image)
+{
+    return anyTransparent(image, CpuExecutor::shared());
+}
 
 bool IQPngWriter::write(const QImage& image, QIODevice* device, QString* error, const Settings& settings)
 {

@@ -43,6 +43,11 @@ public:
         qint64 bandBytes = 0;
     };
 
+    // True when any pixel of `image` is less than fully opaque (at its
+    // format's own depth). Rows are looked at on the CPU executor's
+    // threads; the first such pixel ends the search.
+    static bool hasTransparency(const QImage& image);
+
     // Writes `image` as a complete PNG file to `device`, open for writing.
     // On failure (no image, a device that refuses the bytes, memory) returns
     // false and, when `error` is not null, the reason (the device's, with
