@@ -5,6 +5,9 @@
 // 60 MB text: refused in under 2 s with the process's peak resident set
 // under 200 MB.
 //
+// Then a project of many small texts, read and saved again: goal for ten
+// thousand, both within 5 s.
+//
 // Counters: refused (1 when the reader refused the file), peak_MB (the
 // process's resident high-water mark during the read), growth_MB (that mark
 // above the resident set before the read).
@@ -14,6 +17,7 @@
 #include "canvas/Canvas.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -101,6 +105,66 @@ BENCHMARK(BM_ReadTextProject)
     ->Iterations(1);
 
 } // namespace
+
+namespace {
+
+// `count` one-word texts in rows of a thousand.
+QString manyTextsProject(int count)
+{
+    const QString path = folder().filePath(QStringLiteral("texts-%1.pmp2").arg(count));
+    if (QFile::exists(path))
+        return path;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    QByteArray all("<?xml version=\"1.0\"?>\n<Collage format=\"2\" version=\"1\"><canvas><content>");
+    for (int i = 0; i < count; ++i) {
+        all += "<text><rect><x>-50</x><y>-10</y><w>100</w><h>20</h></rect><pos><x>" + QByteArray::number(i % 1000)
+            + "</x><y>" + QByteArray::number(i / 1000) + "</y></pos><visible>1</visible><html-text>text "
+            + QByteArray::number(i) + "</html-text></text>";
+    }
+    all += "</content></canvas></Collage>\n";
+    file.write(all);
+    return path;
+}
+
+void BM_ManyTexts(benchmark::State& state)
+{
+    const QString path = manyTextsProject(int(state.range(0)));
+    const QString savedTo = folder().filePath(QStringLiteral("texts-saved.pmp2"));
+    if (path.isEmpty()) {
+        state.SkipWithError("the project could not be written");
+        return;
+    }
+    double loadMs = 0;
+    double saveMs = 0;
+    for (auto _ : state) {
+        auto canvas = std::make_unique<Canvas>(72, 72, nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        if (CollageProjectFile::load(path, canvas.get()).status != CollageProjectFile::LoadStatus::Loaded) {
+            state.SkipWithError("the project was refused");
+            return;
+        }
+        loadMs += double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        if (!CollageProjectFile::saveV2(savedTo, canvas.get())) {
+            state.SkipWithError("the project could not be saved");
+            return;
+        }
+        saveMs += double(clock.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        canvas.reset();
+        state.ResumeTiming();
+    }
+    state.counters["load_ms"] = benchmark::Counter(loadMs, benchmark::Counter::kAvgIterations);
+    state.counters["save_ms"] = benchmark::Counter(saveMs, benchmark::Counter::kAvgIterations);
+}
+
+} // namespace
+
+// Texts in the project.
+BENCHMARK(BM_ManyTexts)->Arg(1000)->Arg(10000)->ArgName("texts")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {

@@ -5,7 +5,9 @@
 
 AbstractContent* Canvas::createTextForXml()
 {
-    return createText(QPoint(), false);
+    auto* text = TextContent::createBlank(this);
+    initContent(text, QPoint());
+    return text;
 }
 
 AbstractContent* Canvas::createPastedText(const QPoint& pos, const QString& text)

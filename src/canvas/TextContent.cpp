@@ -37,7 +37,18 @@ TextContent::TextContent(bool fadeIn, QGraphicsScene* scene, const QFont& font, 
     init(&font);
 }
 
-void TextContent::init(const QFont* font)
+TextContent::TextContent(Blank, QGraphicsScene* scene)
+    : AbstractContent(scene, false, false, 0, nullptr)
+{
+    init(nullptr, false);
+}
+
+TextContent* TextContent::createBlank(QGraphicsScene* scene)
+{
+    return new TextContent(Blank{}, scene);
+}
+
+void TextContent::init(const QFont* font, bool startWords)
 {
     // A text is made bare; a frame comes only when the user asks for one.
     setFrame(nullptr);
@@ -49,28 +60,37 @@ void TextContent::init(const QFont* font)
     // What setPlainText() makes of the words every new text starts with,
     // made once: for each text anew it took half the reading time of a
     // project of many texts.
-    static QString startText;
-    static QString startHtml;
-    const QString words = tr("Double click to edit...");
-    if (startHtml.isEmpty() || words != startText) {
-        QTextDocument start;
-        start.setDefaultFont(defaultFont);
-        start.setPlainText(words);
-        startText = words;
-        startHtml = start.toHtml();
+    if (startWords) {
+        static QString startText;
+        static QString startHtml;
+        const QString words = tr("Double click to edit...");
+        if (startHtml.isEmpty() || words != startText) {
+            QTextDocument start;
+            start.setDefaultFont(defaultFont);
+            start.setPlainText(words);
+            startText = words;
+            startHtml = start.toHtml();
+        }
+        m_document->setHtml(startHtml);
     }
-    m_document->setHtml(startHtml);
     updateTextConstraints();
-
-    m_shapeEditor = new BezierCubicItem(this);
-    m_shapeEditor->hide();
-    m_shapeEditor->setControlPoints(
-        {QPointF(-100, -50), QPointF(-10, 40), QPointF(100, -50), QPointF(100, 50)});
-    // Connected only now, so the points just set give a new text no curve.
-    connect(m_shapeEditor, &BezierCubicItem::shapeChanged, this, &TextContent::setShapePath);
 
     if (font)
         m_document->setDefaultFont(*font);
+}
+
+BezierCubicItem* TextContent::shapeEditor() const
+{
+    if (!m_shapeEditor) {
+        auto* self = const_cast<TextContent*>(this);
+        m_shapeEditor = new BezierCubicItem(self);
+        m_shapeEditor->hide();
+        m_shapeEditor->setControlPoints(
+            {QPointF(-100, -50), QPointF(-10, 40), QPointF(100, -50), QPointF(100, 50)});
+        // Connected only now, so the points just set give the text no curve.
+        connect(m_shapeEditor, &BezierCubicItem::shapeChanged, self, &TextContent::setShapePath);
+    }
+    return m_shapeEditor;
 }
 
 TextContent::~TextContent()
@@ -94,11 +114,16 @@ QFont TextContent::defaultFont() const
 void TextContent::setHtml(const QString& htmlCode)
 {
     const QString before = m_document->toHtml();
+    applyHtml(htmlCode);
+    if (m_document->toHtml() != before)
+        emit contentEdited();
+}
+
+void TextContent::applyHtml(const QString& htmlCode)
+{
     m_document->setHtml(htmlCode);
     boundFontSizes();
     updateTextConstraints();
-    if (m_document->toHtml() != before)
-        emit contentEdited();
 }
 
 void TextContent::setPlainText(const QString& plainText)
@@ -203,12 +228,12 @@ void TextContent::setShapeEditing(bool enabled)
         return;
     }
     if (!isShapeEditing()) {
-        m_shapeEditor->show();
+        shapeEditor()->show();
         updateTextConstraints();
         emit notifyShapeEditing(true);
     }
     if (m_shapePath.isEmpty()) {
-        const QPainterPath path = m_shapeEditor->shape();
+        const QPainterPath path = shapeEditor()->shape();
         if (path != m_shapePath)
             storeShapePath(path);
         emit notifyHasShape(true);

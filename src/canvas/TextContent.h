@@ -39,6 +39,10 @@ public:
     TextContent(bool fadeIn, QGraphicsScene* scene, const QFont& font, int frameClass,
         QGraphicsItem* parent = nullptr);
     ~TextContent() override;
+    // An empty text, for a reader that fills it at once: laying out the
+    // start words only to replace them cost a quarter of reading a project
+    // of many texts.
+    static TextContent* createBlank(QGraphicsScene* scene);
 
     QString toHtml() const;
     // Both lay the text out again.
@@ -54,7 +58,8 @@ public:
     // On: shows the editor and, when the text has no curve yet, takes the
     // editor's curve. Off: hides the editor and keeps the curve.
     void setShapeEditing(bool enabled);
-    BezierCubicItem* shapeEditor() const { return m_shapeEditor; }
+    // Made on first use: most texts never get a curve.
+    BezierCubicItem* shapeEditor() const;
 
     // The layout run: measures every block and sizes the item, to the
     // curve's area when there is a curve, else keeping the ratio between
@@ -104,7 +109,11 @@ private slots:
     void slotShakeLess();
 
 private:
-    void init(const QFont* font);
+    struct Blank {};
+    TextContent(Blank, QGraphicsScene* scene);
+    void init(const QFont* font, bool startWords = true);
+    // The HTML taken in and laid out; nothing announced.
+    void applyHtml(const QString& htmlCode);
     // Holds every font size of the document to maxPointSize.
     void boundFontSizes();
     void storeShapePath(const QPainterPath& path);
@@ -115,7 +124,7 @@ private:
     QRect m_textRect;
     int m_textMargin = 0;
     int m_shakeRadius = 0;
-    BezierCubicItem* m_shapeEditor = nullptr;
+    mutable BezierCubicItem* m_shapeEditor = nullptr;
     QPainterPath m_shapePath;
     QRect m_shapeRect;
 };

@@ -62,7 +62,7 @@ void TextContent::toXml(QDomElement& element, const QDir& baseDir) const
     shape.setAttribute(QStringLiteral("enabled"), hasShape() ? 1 : 0);
     if (hasShape()) {
         QDomElement points = doc.createElement(QStringLiteral("control-points"));
-        const QList<QPointF> controlPoints = m_shapeEditor->controlPoints();
+        const QList<QPointF> controlPoints = shapeEditor()->controlPoints();
         for (int i = 0; i < 4 && i < controlPoints.size(); ++i)
             points.setAttribute(QLatin1String(pointNames[i]), writePoint(controlPoints.at(i)));
         shape.appendChild(points);
@@ -80,7 +80,9 @@ bool TextContent::fromXml(QDomElement& element, const QDir& baseDir)
         qWarning("TextContent::fromXml: the text's HTML is nested too deep or holds too many elements; skipped");
         return false;
     }
-    setHtml(html);
+    // Read into a text just made: there is no earlier text to tell an edit
+    // from, and the canvas counts the new content as a change already.
+    applyHtml(html);
 
     const QDomElement fontElement = element.firstChildElement(QStringLiteral("default-font"));
     if (!fontElement.isNull()) {
@@ -107,7 +109,7 @@ bool TextContent::fromXml(QDomElement& element, const QDir& baseDir)
             // The editor announces its new curve, which lays the text out
             // along it; the editor itself stays hidden.
             if (points.size() == 4)
-                m_shapeEditor->setControlPoints(points);
+                shapeEditor()->setControlPoints(points);
         }
     }
 

@@ -113,14 +113,17 @@ QString structureRefusal(const QByteArray& data)
                 return CollageProjectFile::tr("The document names an external document type, which no project "
                                               "holds.");
             break;
-        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::StartElement: {
             if (++depth > CollageProjectFile::maxDepth)
                 return CollageProjectFile::tr("The document is nested more than %1 levels deep.")
                     .arg(CollageProjectFile::maxDepth);
             if (++elements > CollageProjectFile::maxElements)
                 return CollageProjectFile::tr("The document holds more than %1 elements.")
                     .arg(CollageProjectFile::maxElements);
-            for (const QXmlStreamAttribute& attribute : reader.attributes())
+            // Held const: a loop over the returned list itself would copy
+            // it for every element.
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const QXmlStreamAttribute& attribute : attributes)
                 if (attribute.isDefault())
                     return CollageProjectFile::tr("The document gives attributes default values, which no "
                                                   "project holds.");
@@ -129,6 +132,7 @@ QString structureRefusal(const QByteArray& data)
                 html.clear();
             }
             break;
+        }
         case QXmlStreamReader::EndElement:
             if (depth == htmlDepth) {
                 const QString refusal = htmlRefusal(HtmlNestingGuard::check(html));
