@@ -130,7 +130,14 @@ function(vellumar_fuzz_target name)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   else()
-    add_executable(${target} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
+    # The replay driver is the same for every target: compiled once.
+    if(NOT TARGET vellumar_fuzz_replay)
+      add_library(vellumar_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
+      target_compile_options(vellumar_fuzz_replay PRIVATE $<$<CONFIG:Debug>:-O0>)
+      set_target_properties(vellumar_fuzz_replay PROPERTIES POSITION_INDEPENDENT_CODE ON
+        AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    endif()
+    add_executable(${target} ${ARG_SOURCE} $<TARGET_OBJECTS:vellumar_fuzz_replay>)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
   endif()
   if(NOT VELLUMAR_FUZZ)
@@ -138,6 +145,15 @@ function(vellumar_fuzz_target name)
       COMMAND ${target} ${ARG_CORPUS}/corpus ${ARG_CORPUS}/crashes)
     vellumar_test_environment(fuzz/${name} ${target})
   endif()
+endfunction()
+
+# vellumar_test_tool(<name> <sources>...)
+# A program of the tests' folders that writes their fixtures or seeds (run by
+# hand, never by a test). Like a test's own code it is built unoptimised in
+# Debug: it compiles faster and speed does not matter.
+function(vellumar_test_tool name)
+  add_executable(${name} ${ARGN})
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
 endfunction()
 
 # vellumar_tsan_test(<name> PROGRAM <program> [RUN_ENV <VAR=value>...]
