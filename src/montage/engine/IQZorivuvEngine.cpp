@@ -172,9 +172,12 @@ int IQZorivuvEngine::zorivuv(const IQZorivuvParam* param, QImage& mosaic, QImage
     } else {
         runMask = param->mask;
     }
-    // The tiles are painted in 32-bit pixels, where the painter has its fast
-    // scaled road; a mosaic without mask becomes BGR888 at the end.
-    const QImage::Format format = runMask.isNull() ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    // The mosaic is painted in the format it is handed over in, so that the
+    // run never holds it twice. The tiles themselves stay 32-bit (the
+    // scratch tile), where the painter's scaled fetch is fast; an opaque
+    // tile covering its cell writes its own pixel values whatever the
+    // destination's format.
+    const QImage::Format format = runMask.isNull() ? QImage::Format_BGR888 : QImage::Format_ARGB32_Premultiplied;
     if (IQImageLimits::exceedsLimit(mosaicSize, format))
         return PaintFailed;
 
@@ -186,7 +189,8 @@ int IQZorivuvEngine::zorivuv(const IQZorivuvParam* param, QImage& mosaic, QImage
     QImage scratch(param->tile, QImage::Format_RGB32);
     if (reduced.isNull() || image.isNull() || scratch.isNull())
         return PaintFailed;
-    image.fill(runMask.isNull() ? Qt::black : Qt::transparent);
+    // Not cleared: the cells cover every pixel (see the drawing loop), and
+    // a fill would touch the whole mosaic once more before the tiles do.
 
     const qint64 photos = tilePaths.size();
     const qint64 total = photos + rows;
@@ -213,6 +217,13 @@ int IQZorivuvEngine::zorivuv(const IQZorivuvParam* param, QImage& mosaic, QImage
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
+    // Coverage, which lets the mosaic go uncleared: a plain row is cols
+    // tiles of tw from x = 0, tw * cols in all; an offset row is tw / 2
+    // copied pixels, cols - 1 tiles from x = tw / 2 and the tw - tw / 2
+    // copied pixels of a last tile, again tw * cols; every row is th high
+    // from r * th, and the rows fill the mosaic's th * rows. Painted tiles
+    // are opaque and reach a pixel past their cell, so each pixel is set
+    // once whole by the last tile over it; the overlay is drawn over tiles.
     const QRect tileRect(0, 0, tw, th);
     const int halfTile = tw / 2;
     int* current = m_indexRows[0];
@@ -265,8 +276,6 @@ int IQZorivuvEngine::zorivuv(const IQZorivuvParam* param, QImage& mosaic, QImage
 
     if (!runMask.isNull())
         image.setAlphaChannel(runMask);
-    else
-        image.convertTo(QImage::Format_BGR888);
     run.drawNs = clock.nsecsElapsed();
     if (image.isNull())
         return PaintFailed;
