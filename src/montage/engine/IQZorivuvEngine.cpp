@@ -13,6 +13,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The tallest reduced target: one pixel a mosaic row.
@@ -206,9 +210,15 @@ int IQZorivuvEngine::zorivuv(const IQZorivuvParam* param, QImage& mosaic, QImage
     if (decoded.stopped)
         return Cancelled;
     run.leftOut = decoded.leftOut;
-    const std::vector<IQZorivuvBlock> pool = std::move(decoded.blocks);
+    std::vector<IQZorivuvBlock> pool = std::move(decoded.blocks);
     if (pool.empty())
         return NoTilePhoto;
+#if defined(__GLIBC__)
+    // Each decoding thread freed its photos' buffers into a heap of its
+    // own, which keeps them; handed back before the mosaic's pages are
+    // first written (it was not cleared), the run's peak is the mosaic's.
+    malloc_trim(0);
+#endif
     clock.restart();
 
     QPainter painter;
@@ -273,6 +283,12 @@ int IQZorivuvEngine::zorivuv(const IQZorivuvParam* param, QImage& mosaic, QImage
                           overlay);
     }
     painter.end();
+    // The tiles go before the mosaic is handed on (to be shown and saved),
+    // and their heap pages with them.
+    pool = std::vector<IQZorivuvBlock>();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 
     if (!runMask.isNull())
         image.setAlphaChannel(runMask);
