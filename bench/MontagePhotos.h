@@ -2,7 +2,8 @@
 // Where the benchmarks find the montage photographs: cut on first use by
 // make_montage_photos.py into build/bench/montage-data (beside the bench
 // programs' folder) or $VELLUMAR_MONTAGE_DATA. `cut` runs the script
-// (it is given the folder) when the folder is not complete yet.
+// (it is given the folder) when the folder is not complete yet, or lacks
+// the 2000 tiles added later.
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,8 @@ inline QString folder(const std::function<void(const QString& script, const QStr
         if (path.isEmpty())
             path = QDir(programDir()).absoluteFilePath(QStringLiteral("../montage-data"));
         path = QDir::cleanPath(path);
-        if (!QFile::exists(path + QStringLiteral("/complete")))
+        if (!QFile::exists(path + QStringLiteral("/complete"))
+            || !QFile::exists(path + QStringLiteral("/tiles2000/complete")))
             cut(QStringLiteral(VELLUMAR_SOURCE_DIR "/bench/make_montage_photos.py"), path);
         return path;
     }();

@@ -5,11 +5,25 @@
 // its wall time and peak memory (wait4's maximum resident set) are its
 // own; ours reports its decoding and drawing times besides.
 //
+// BM_WholeRun* time the whole road a user waits for, beside metapixel's
+// montage step over the same photos: the target read, the photos decoded,
+// the mosaic drawn, handed to the pixmap the steps show and exported as a
+// PNG file by the save worker; at 4000 x 3000 from the 500 photos and at
+// 8000 x 6000 (200 columns) from 2000. metapixel's library of the photos
+// is prepared once, outside the timing, and its montage scales the target
+// to the same size. peak_x is the peak resident set over the mosaic's own
+// size (width x height x 3 bytes); ours also reports the peak above what
+// the process held before the target was read (peak_run_x).
+//
 // The photos are cut on first use (MontagePhotos.h).
 #include "MontagePhotos.h"
+#include "ProcessMemory.h"
 
+#include "montage/MTileAppliance.h"
 #include "montage/engine/IQZorivuvEngine.h"
+#include "files/IQImageIO.h"
 #include "files/IQImageLimits.h"
+#include "files/SaveImageThread.h"
 #include "platform/RandomSource.h"
 
 #include <QCoreApplication>
@@ -17,7 +31,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -76,6 +93,60 @@ int runOnce(int argc, char** argv)
     std::printf("%d %lld %lld %lld %d %d %d\n", code, runNs, info.decodeNs, info.drawNs, mosaic.width(),
                 mosaic.height(), int(paths.size()));
     return code == 0 ? 0 : 1;
+}
+
+// bench_montage --whole-run PHOTODIR TARGET COLUMNS OUTPUT.png
+int wholeRun(int argc, char** argv)
+{
+    if (argc < 6)
+        return 2;
+    // A pixmap needs a GUI application; no screen is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    IQImageLimits::install();
+    const QDir photos(QString::fromLocal8Bit(argv[2]));
+    QStringList paths;
+    for (const QString& name : photos.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+        paths << photos.filePath(name);
+    const qint64 startKiB = ProcessMemory::resetPeak();
+
+    QElapsedTimer clock;
+    clock.start();
+    IQZorivuvEngine* engine = IQZorivuvEngine::globalInstance();
+    // Step 1 hands the engine the target rendered as an opaque picture
+    // (BGR888), which the engine keeps for step 3.
+    engine->setBackgroundImage(
+        IQImageIO::readImage(QString::fromLocal8Bit(argv[3])).convertToFormat(QImage::Format_BGR888));
+    const qint64 readNs = clock.nsecsElapsed();
+    engine->tilePaths = paths;
+    IQZorivuvParam param;
+    param.tile = QSize(tileSide, tileSide);
+    param.columns = std::atoi(argv[4]);
+    RandomSource::seed(1);
+    QImage mosaic;
+    QImage mask;
+    IQZorivuvEngine::RunInfo info;
+    const int code = engine->zorivuv(&param, mosaic, mask, &info);
+    const QSize size = mosaic.size();
+    if (code != 0)
+        return 1;
+
+    // The export as step 3 makes it: the shown pixmap's own pixels go to the
+    // save worker, which writes the format the suffix names.
+    const qint64 saveStart = clock.nsecsElapsed();
+    QPixmap pixmap = MTileAppliance::adoptMosaic(std::move(mosaic));
+    bool written = false;
+    {
+        SaveImageThread worker(pixmap.toImage(), QString::fromLocal8Bit(argv[5]), false);
+        QObject::connect(&worker, &SaveImageThread::saved, &worker,
+                         [&written](const QString&, bool succeed) { written = succeed; }, Qt::DirectConnection);
+        worker.start();
+        worker.wait();
+    }
+    const qint64 totalNs = clock.nsecsElapsed();
+    std::printf("%lld %lld %lld %lld %lld %d %d %lld %lld\n", totalNs, readNs, info.decodeNs, info.drawNs,
+                totalNs - saveStart, size.width(), size.height(), startKiB, ProcessMemory::statusKiB("VmHWM:"));
+    return written ? 0 : 1;
 }
 
 // --- the parent side -------------------------------------------------------
@@ -240,6 +311,102 @@ void BM_MetapixelMontage(benchmark::State& state)
     }
 }
 
+// The two sizes of the whole-run comparison: columns of 40-pixel cells
+// over the 4000 x 3000 target, and the photo folder.
+struct WholeRunSize
+{
+    int columns;
+    QString folder;
+};
+
+WholeRunSize wholeRunSize(const benchmark::State& state)
+{
+    return state.range(0) == 8000 ? WholeRunSize{200, QStringLiteral("/tiles2000")}
+                                  : WholeRunSize{100, QStringLiteral("/tiles")};
+}
+
+void reportAgainstMosaic(benchmark::State& state, const Measured& m, int width, int height)
+{
+    report(state, m);
+    const double mosaicMB = double(width) * height * 3 / (1024.0 * 1024.0);
+    state.counters["mosaic_MB"] = mosaicMB;
+    state.counters["peak_x"] = m.peakMB / mosaicMB;
+    state.SetLabel(QStringLiteral("%1 x %2").arg(width).arg(height).toStdString());
+}
+
+void BM_WholeRunOurs(benchmark::State& state)
+{
+    const WholeRunSize size = wholeRunSize(state);
+    const QString out = QDir::tempPath() + QStringLiteral("/bench-montage-whole-ours.png");
+    for (auto _ : state) {
+        const Measured m = runMeasured({selfPath(), QStringLiteral("--whole-run"), data() + size.folder,
+                                        data() + QStringLiteral("/target.jpg"), QString::number(size.columns), out});
+        long long totalNs = 0, readNs = 0, decodeNs = 0, drawNs = 0, saveNs = 0, startKiB = 0, peakKiB = 0;
+        int width = 0, height = 0;
+        if (!m.ok
+            || std::sscanf(m.output.constData(), "%lld %lld %lld %lld %lld %d %d %lld %lld", &totalNs, &readNs,
+                           &decodeNs, &drawNs, &saveNs, &width, &height, &startKiB, &peakKiB)
+                   != 9) {
+            state.SkipWithError("our whole run failed");
+            return;
+        }
+        reportAgainstMosaic(state, m, width, height);
+        const double mosaicKiB = double(width) * height * 3 / 1024.0;
+        state.counters["peak_run_x"] = (peakKiB - startKiB) / mosaicKiB;
+        state.counters["read_s"] = readNs / 1e9;
+        state.counters["decode_s"] = decodeNs / 1e9;
+        state.counters["draw_s"] = drawNs / 1e9;
+        state.counters["save_s"] = saveNs / 1e9;
+        state.counters["file_MB"] = QFileInfo(out).size() / (1024.0 * 1024.0);
+    }
+}
+
+// metapixel's library of the photos of `folder` with 40 x 40 cells, made
+// once (outside any timing) and kept in the temporary folder.
+QString preparedLibrary(const QString& folder)
+{
+    const QString library = QDir::tempPath() + QStringLiteral("/bench-montage-whole-metapixel")
+                            + QString(folder).replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (QFile::exists(library + QStringLiteral("/complete")))
+        return library;
+    QDir(library).removeRecursively();
+    QDir().mkpath(library);
+    std::fprintf(stderr, "Preparing metapixel's library of %s (once)...\n", qPrintable(folder));
+    const Measured m = runMeasured({QStringLiteral("metapixel-prepare"), QStringLiteral("--width=40"),
+                                    QStringLiteral("--height=40"), data() + folder, library});
+    if (!m.ok)
+        return QString();
+    QFile(library + QStringLiteral("/complete")).open(QIODevice::WriteOnly);
+    return library;
+}
+
+void BM_WholeRunMetapixel(benchmark::State& state)
+{
+    const WholeRunSize size = wholeRunSize(state);
+    const QString library = preparedLibrary(size.folder);
+    if (library.isEmpty()) {
+        state.SkipWithError("metapixel-prepare failed (install metapixel)");
+        return;
+    }
+    const QString out = QDir::tempPath() + QStringLiteral("/bench-montage-whole-metapixel.png");
+    // The 4000 x 3000 target scaled by columns / 100 gives our mosaic's size.
+    const QString scale = QString::number(size.columns / 100);
+    for (auto _ : state) {
+        const Measured m = runMeasured({QStringLiteral("metapixel"), QStringLiteral("--metapixel"),
+                                        QStringLiteral("-l"), library, QStringLiteral("-w"), QStringLiteral("40"),
+                                        QStringLiteral("-h"), QStringLiteral("40"), QStringLiteral("-s"), scale,
+                                        QStringLiteral("-d"), QStringLiteral("1"),
+                                        data() + QStringLiteral("/target.jpg"), out});
+        const QSize written = QImageReader(out).size();
+        if (!m.ok || written.isEmpty()) {
+            state.SkipWithError("metapixel failed");
+            return;
+        }
+        reportAgainstMosaic(state, m, written.width(), written.height());
+        state.counters["file_MB"] = QFileInfo(out).size() / (1024.0 * 1024.0);
+    }
+}
+
 void BM_MagickThumbnails(benchmark::State& state)
 {
     const QString out = QDir::tempPath() + QStringLiteral("/bench-montage-magick");
@@ -269,6 +436,8 @@ BENCHMARK(BM_MontageOursSecondRun)->Arg(0)->ArgName("threads")->UseManualTime()-
 BENCHMARK(BM_MetapixelPrepare)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MetapixelMontage)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MagickThumbnails)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRunOurs)->Arg(4000)->Arg(8000)->ArgName("width")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRunMetapixel)->Arg(4000)->Arg(8000)->ArgName("width")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MontageOurs12MP)->Arg(0)->ArgName("threads")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MontageOurs1MP)->Arg(0)->ArgName("threads")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -276,6 +445,8 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--run-once") == 0)
         return runOnce(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--whole-run") == 0)
+        return wholeRun(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

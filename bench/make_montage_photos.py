@@ -4,6 +4,7 @@
     make_montage_photos.py OUTDIR
 
 OUTDIR/tiles     500 distinct JPEG crops of 2-3 megapixels
+OUTDIR/tiles2000 2000 distinct crops alike: links to the 500 and 1500 more
 OUTDIR/mp12      100 JPEGs of 4000 x 3000 (12 MP), for the memory comparison
 OUTDIR/mp1       100 JPEGs of 1155 x 866 (1 MP): the same regions, smaller
 OUTDIR/target.jpg  a photograph brought to 4000 x 3000
@@ -11,7 +12,9 @@ OUTDIR/target.jpg  a photograph brought to 4000 x 3000
 The crops are cut with a fixed seed from the photographs of Debian's
 mate-backgrounds and plasma-workspace-wallpapers (each wallpaper at its
 largest size), so every machine gets the same set. A source smaller than a
-crop is enlarged first. Nothing is written into the repository.
+crop is enlarged first. Nothing is written into the repository. A folder
+made before tiles2000 existed gets it added (OUTDIR/tiles2000/complete
+marks it done); the other photos stay as they were.
 """
 import glob
 import os
@@ -22,6 +25,7 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 TILES = 500
+MORE_TILES = 1500
 LARGE = 100
 SEED = 20261210
 CONVERT = "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"
@@ -79,12 +83,41 @@ def crop_group(source, crops):
     subprocess.run(args, check=True)
 
 
+def crop_tiles(folder, count, rng, photos, name):
+    """Groups `count` tile crops of 2-3 MP into `folder` by source photo."""
+    groups = {}
+    for i in range(count):
+        area = rng.uniform(2.0e6, 3.0e6)
+        aspect = rng.uniform(0.6, 1.8)
+        cw = int((area * aspect) ** 0.5)
+        ch = int(area / cw)
+        crop = (os.path.join(folder, name.format(i)), cw, ch, rng.random(), rng.random(), None)
+        groups.setdefault(rng.choice(photos), []).append(crop)
+    return groups
+
+
+def add_tiles2000(outdir, photos):
+    """The 500 tiles linked and 1500 more cut, with a seed of their own."""
+    folder = os.path.join(outdir, "tiles2000")
+    if os.path.exists(os.path.join(folder, "complete")):
+        return
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for name in sorted(os.listdir(os.path.join(outdir, "tiles"))):
+        os.symlink(os.path.join("..", "tiles", name), os.path.join(folder, name))
+    groups = crop_tiles(folder, MORE_TILES, random.Random(SEED + 1), photos, "tile-more-{:04d}.jpg")
+    with ThreadPoolExecutor(max_workers=3) as pool:
+        list(pool.map(lambda item: crop_group(*item), groups.items()))
+    open(os.path.join(folder, "complete"), "w").close()
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     outdir = sys.argv[1]
     stamp = os.path.join(outdir, "complete")
     if os.path.exists(stamp):
+        add_tiles2000(outdir, sources())
         return
     work = outdir + ".part"
     shutil.rmtree(work, ignore_errors=True)
@@ -121,6 +154,7 @@ def main():
     open(os.path.join(work, "complete"), "w").close()
     shutil.rmtree(outdir, ignore_errors=True)
     os.rename(work, outdir)
+    add_tiles2000(outdir, photos)
 
 
 if __name__ == "__main__":

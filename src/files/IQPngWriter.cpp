@@ -33,8 +33,12 @@ QString tr(const char* text)
 const qsizetype DictionaryBytes = 32768;
 const qint64 LeastBandBytes = 256 * 1024;
 // Bands stay small enough that those in flight (a few per thread) cost
-// little memory whatever the picture's size.
-const qint64 MostBandBytes = 4 * 1024 * 1024;
+// little memory whatever the picture's size: a band holds its filtered
+// bytes and its deflated piece, about twice this while it is made, on
+// every thread at once. A picture as large as the memory left
+// for saving it (a 48 MP mosaic beside the photo it was made from) must
+// not need a tenth of its own size again on eight threads.
+const qint64 MostBandBytes = 512 * 1024;
 // Qt runs a conversion of more pixels than this on its own thread pool; a
 // band already runs on one of ours, so it converts its rows in pieces below.
 const int ConvertPixels = 65536;
@@ -418,17 +422,29 @@ Piece compressBand(const Layout& layout, const Bands& bands, int height, int ind
     const int convertFrom = std::max(0, filterFrom - 1);
 
     // Every byte of these is written before it is read: no zero-filling.
-    std::unique_ptr<uchar[]> raw(new uchar[size_t(rowBytes) * size_t(end - convertFrom)]);
-    convertRows(layout, convertFrom, end, raw.get());
+    // The rows are converted a piece at a time, behind the last row of the
+    // piece before (the one above the next), so that a band holds its
+    // filtered bytes but never all its converted rows beside them.
+    const int chunk = std::max(1, ConvertPixels / std::max(1, layout.source.width()));
+    std::unique_ptr<uchar[]> raw(new uchar[size_t(rowBytes) * size_t(chunk + 1)]);
+    uchar* const rows = raw.get() + rowBytes;
+    if (convertFrom < filterFrom)
+        convertRows(layout, convertFrom, filterFrom, raw.get());
     std::vector<uchar> zeros(filterFrom == 0 ? size_t(rowBytes) : 0, 0);
     std::unique_ptr<uchar[]> scratch(new uchar[2 * size_t(rowBytes)]);
     std::unique_ptr<uchar[]> filtered(new uchar[size_t(lineBytes) * size_t(end - filterFrom)]);
-    for (int y = filterFrom; y < end; ++y) {
-        const uchar* row = raw.get() + size_t(y - convertFrom) * size_t(rowBytes);
-        const uchar* above = y == 0 ? zeros.data() : row - rowBytes;
-        filterRow(row, above, rowBytes, layout.bpp, layout.filtered,
-                  filtered.get() + size_t(y - filterFrom) * size_t(lineBytes), scratch.get(),
-                  scratch.get() + rowBytes);
+    for (int from = filterFrom; from < end; from += chunk) {
+        const int count = std::min(chunk, end - from);
+        convertRows(layout, from, from + count, rows);
+        for (int i = 0; i < count; ++i) {
+            const int y = from + i;
+            const uchar* row = rows + size_t(i) * size_t(rowBytes);
+            const uchar* above = y == 0 ? zeros.data() : row - rowBytes;
+            filterRow(row, above, rowBytes, layout.bpp, layout.filtered,
+                      filtered.get() + size_t(y - filterFrom) * size_t(lineBytes), scratch.get(),
+                      scratch.get() + rowBytes);
+        }
+        std::memcpy(raw.get(), rows + size_t(count - 1) * size_t(rowBytes), size_t(rowBytes));
     }
     raw.reset();
 

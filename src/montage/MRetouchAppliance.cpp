@@ -353,10 +353,9 @@ void MRetouchAppliance::slotZorivuvFinished(QImage mosaic, QImage mask, int erro
     // A cancelled or failed run leaves canvas and options as they were.
     if (!MTileAppliance::montageSucceeded(this, mosaic, errorCode))
         return;
-    // Moved in: a large mosaic is not held twice. A pixmap that cannot be
-    // made is a mosaic the canvas cannot take: setCanvasPixmap then hides
-    // the zoom controls as for any other refusal.
-    const QPixmap pixmap = QPixmap::fromImage(std::move(mosaic));
+    // A pixmap that cannot be made is a mosaic the canvas cannot take:
+    // setCanvasPixmap then hides the zoom controls as for any other refusal.
+    const QPixmap pixmap = MTileAppliance::adoptMosaic(std::move(mosaic));
     if (!setCanvasPixmap(pixmap, mask, false)) {
         // The previous mosaic stays, and so does its pending state.
         reportLater(QMessageBox::Critical, tr("Not enough memory."));

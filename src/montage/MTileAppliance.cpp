@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <climits>
+
 namespace {
 
 const char* const toolButtonStyle
@@ -136,8 +138,7 @@ void MTileAppliance::slotZorivuvFinished(QImage mosaic, QImage mask, int errorCo
     Q_UNUSED(mask);
     if (!montageSucceeded(this, mosaic, errorCode))
         return;
-    // Moved in: a large mosaic is not held twice.
-    const QPixmap pixmap = QPixmap::fromImage(std::move(mosaic));
+    const QPixmap pixmap = MTileAppliance::adoptMosaic(std::move(mosaic));
     if (pixmap.isNull()) {
         reportLater(QMessageBox::Critical, tr("Not enough memory."));
         return;
@@ -146,6 +147,20 @@ void MTileAppliance::slotZorivuvFinished(QImage mosaic, QImage mask, int errorCo
         App::workflow->scheduleCommand(Workflow::Command {Workflow::OpenZorivuvResult, QVariant(pixmap)});
     if (leftOut > 0)
         reportLater(QMessageBox::Information, leftOutText(leftOut, m_runTileCount));
+}
+
+QPixmap MTileAppliance::adoptMosaic(QImage mosaic)
+{
+    // The canvas's effects and renders work on 32-bit copies of its
+    // picture: a mosaic too wide for any 32-bit row Qt can make is refused
+    // as a pixmap in the screen's format would refuse it.
+    if (mosaic.isNull() || mosaic.width() > (INT_MAX - 31) / 32)
+        return QPixmap();
+    // Kept in the run's own format: the pixmap takes over the mosaic's
+    // pixels instead of converting them into a second, larger copy (the
+    // screen's opaque format is 32-bit, the mosaic 24-bit). The canvas
+    // draws it reduced from copies of its own.
+    return QPixmap::fromImage(std::move(mosaic), Qt::NoFormatConversion);
 }
 
 QString MTileAppliance::runFailureText(int code)

@@ -37,6 +37,9 @@ public:
     // Whether a run that ended with `errorCode` gave a mosaic; when not,
     // `step` tells the user why (a cancel needs no word).
     static bool montageSucceeded(ModeAppliance* step, const QImage& mosaic, int errorCode);
+    // The pixmap both steps show a finished mosaic in, holding the
+    // mosaic's own pixels (no second copy); null when it cannot be made.
+    static QPixmap adoptMosaic(QImage mosaic);
 
     explicit MTileAppliance(QObject* parent = nullptr);
     ~MTileAppliance() override;

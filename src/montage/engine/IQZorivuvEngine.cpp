@@ -2,6 +2,7 @@
 
 #include "montage/engine/IQZorivuvRecolour.h"
 #include "montage/engine/IQZorivuvTilePool.h"
+#include "concurrency/CpuExecutor.h"
 #include "files/IQImageLimits.h"
 #include "files/IQMath.h"
 #include "platform/RandomSource.h"
@@ -12,6 +13,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -172,9 +178,12 @@ int IQZorivuvEngine::zorivuv(const IQZorivuvParam* param, QImage& mosaic, QImage
     } else {
         runMask = param->mask;
     }
-    // The tiles are painted in 32-bit pixels, where the painter has its fast
-    // scaled road; a mosaic without mask becomes BGR888 at the end.
-    const QImage::Format format = runMask.isNull() ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    // The mosaic is painted in the format it is handed over in, so that the
+    // run never holds it twice. The tiles themselves stay 32-bit (the
+    // scratch tile), where the painter's scaled fetch is fast; an opaque
+    // tile covering its cell writes its own pixel values whatever the
+    // destination's format.
+    const QImage::Format format = runMask.isNull() ? QImage::Format_BGR888 : QImage::Format_ARGB32_Premultiplied;
     if (IQImageLimits::exceedsLimit(mosaicSize, format))
         return PaintFailed;
 
@@ -183,10 +192,10 @@ int IQZorivuvEngine::zorivuv(const IQZorivuvParam* param, QImage& mosaic, QImage
                                        Qt::SmoothTransformation)
                                .convertToFormat(QImage::Format_BGR888);
     QImage image(mosaicSize, format);
-    QImage scratch(param->tile, QImage::Format_RGB32);
-    if (reduced.isNull() || image.isNull() || scratch.isNull())
+    if (reduced.isNull() || image.isNull())
         return PaintFailed;
-    image.fill(runMask.isNull() ? Qt::black : Qt::transparent);
+    // Not cleared: the cells cover every pixel (see the drawing loop), and
+    // a fill would touch the whole mosaic once more before the tiles do.
 
     const qint64 photos = tilePaths.size();
     const qint64 total = photos + rows;
@@ -202,71 +211,144 @@ int IQZorivuvEngine::zorivuv(const IQZorivuvParam* param, QImage& mosaic, QImage
     if (decoded.stopped)
         return Cancelled;
     run.leftOut = decoded.leftOut;
-    const std::vector<IQZorivuvBlock> pool = std::move(decoded.blocks);
+    std::vector<IQZorivuvBlock> pool = std::move(decoded.blocks);
     if (pool.empty())
         return NoTilePhoto;
+#if defined(__GLIBC__)
+    // Each decoding thread freed its photos' buffers into a heap of its
+    // own, which keeps them; handed back before the mosaic's pages are
+    // first written (it was not cleared), the run's peak is the mosaic's.
+    malloc_trim(0);
+#endif
     clock.restart();
 
-    QPainter painter;
-    if (!painter.begin(&image) || !painter.isActive())
-        return PaintFailed;
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-
+    // Coverage, which lets the mosaic go uncleared: a plain row is cols
+    // tiles of tw from x = 0, tw * cols in all; an offset row is tw / 2
+    // copied pixels, cols - 1 tiles from x = tw / 2 and the tw - tw / 2
+    // copied pixels of a last tile, again tw * cols; every row is th high
+    // from r * th, and the rows fill the mosaic's th * rows. Painted tiles
+    // are opaque and reach a pixel past their cell, so each pixel is set
+    // once whole by the last tile over it; the overlay is drawn over tiles.
+    //
+    // The tiles of a batch of rows are chosen first, in cell order on this
+    // thread (the random source's order); then the batch's rows are drawn
+    // at once on several threads. Each row paints through a view of the
+    // whole mosaic, so in the same device coordinates (and to the same
+    // pixels) as one painter would, clipped to its own th pixel rows: the
+    // pixel its tiles reach below is the next row's to paint anyway.
     const QRect tileRect(0, 0, tw, th);
     const int halfTile = tw / 2;
+    // An offset row's further half tile has a choice of its own.
+    const int perRow = cols + 1;
+    const int batch = int(std::clamp<qint64>((qint64(1) << 20) / perRow, 1, rows));
+    std::vector<int> chosen(size_t(batch) * size_t(perRow));
+    uchar* const bits = image.bits();
+    const int lanes = IQZorivuvTilePool::threadsFor(m_threads, batch);
+    std::mutex lock;
+    qint64 drawnRows = 0;
+    bool stopped = false;
+    bool failed = false;
     int* current = m_indexRows[0];
     int* previous = nullptr;
-    for (int r = 0; r < int(rows); ++r) {
-        const int top = r * th;
-        const uchar* cellRow = reduced.constScanLine(std::min(r, reducedHeight - 1));
-        const bool offsetRow = param->layout == 1 && (r % 2) == 1;
-        for (int x = 0; x < cols; ++x) {
-            const uchar* pixel = cellRow + 3 * std::min(x, reducedWidth - 1);
-            const uchar cell[3] = {pixel[2], pixel[1], pixel[0]};
-            auto recolour = [&](const IQZorivuvBlock* block) {
-                IQZorivuvRecolour::apply(block->image, block->mean, cell, param->colourise, &scratch);
-            };
-            recolour(zorivuvBlock(current, previous, x, pool));
+    for (int first = 0; first < int(rows) && !stopped && !failed; first += batch) {
+        const int count = int(std::min<qint64>(batch, rows - first));
+        for (int i = 0; i < count; ++i) {
+            int* choice = chosen.data() + size_t(i) * size_t(perRow);
+            for (int x = 0; x < cols; ++x) {
+                zorivuvBlock(current, previous, x, pool);
+                choice[x] = current[x];
+            }
+            // The row's last cell chooses once more for the half tile
+            // after it, which the next row then avoids above itself.
+            if (param->layout == 1 && (first + i) % 2 == 1) {
+                zorivuvBlock(current, previous, cols - 1, pool);
+                choice[cols] = current[cols - 1];
+            }
+            previous = current;
+            current = current == m_indexRows[0] ? m_indexRows[1] : m_indexRows[0];
+        }
+        CpuExecutor::shared().forEach(count, [&](int i) {
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                if (stopped || failed)
+                    return;
+            }
+            const int r = first + i;
+            const int top = r * th;
+            const int* choice = chosen.data() + size_t(i) * size_t(perRow);
+            QImage view(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
+            QImage scratch(param->tile, QImage::Format_RGB32);
+            QPainter painter;
+            if (scratch.isNull() || !painter.begin(&view) || !painter.isActive()) {
+                std::lock_guard<std::mutex> guard(lock);
+                failed = true;
+                return;
+            }
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.setClipRect(QRect(0, top, image.width(), th));
 
-            // One pixel wider and higher than the cell, reaching into the
-            // neighbours that are drawn later, so that no seam shows.
-            if (!offsetRow) {
-                painter.drawImage(QRect(x * tw, top, tw + 1, th + 1), scratch, tileRect);
-            } else if (x == 0) {
-                fillZorivuvBlock(QRect(0, top, halfTile, th), image, scratch);
-            } else {
-                painter.drawImage(QRect(halfTile + (x - 1) * tw, top, tw + 1, th + 1), scratch, tileRect);
-                if (x == cols - 1) {
-                    // The row ends with the left part of a further tile,
-                    // tw - tw/2 wide so that an odd tile width reaches the
-                    // right edge too.
-                    recolour(zorivuvBlock(current, previous, x, pool));
-                    fillZorivuvBlock(QRect(halfTile + (cols - 1) * tw, top, tw - halfTile, th), image, scratch);
+            const uchar* cellRow = reduced.constScanLine(std::min(r, reducedHeight - 1));
+            const bool offsetRow = param->layout == 1 && (r % 2) == 1;
+            for (int x = 0; x < cols; ++x) {
+                const uchar* pixel = cellRow + 3 * std::min(x, reducedWidth - 1);
+                const uchar cell[3] = {pixel[2], pixel[1], pixel[0]};
+                auto recolour = [&](int index) {
+                    const IQZorivuvBlock& block = pool[size_t(index)];
+                    IQZorivuvRecolour::apply(block.image, block.mean, cell, param->colourise, &scratch);
+                };
+                recolour(choice[x]);
+
+                // One pixel wider and higher than the cell, reaching into
+                // the neighbours that are drawn later, so that no seam shows.
+                if (!offsetRow) {
+                    painter.drawImage(QRect(x * tw, top, tw + 1, th + 1), scratch, tileRect);
+                } else if (x == 0) {
+                    fillZorivuvBlock(QRect(0, top, halfTile, th), view, scratch);
+                } else {
+                    painter.drawImage(QRect(halfTile + (x - 1) * tw, top, tw + 1, th + 1), scratch, tileRect);
+                    if (x == cols - 1) {
+                        // The row ends with the left part of a further tile,
+                        // tw - tw/2 wide so that an odd tile width reaches
+                        // the right edge too.
+                        recolour(choice[cols]);
+                        fillZorivuvBlock(QRect(halfTile + (cols - 1) * tw, top, tw - halfTile, th), view, scratch);
+                    }
                 }
             }
-        }
-        previous = current;
-        current = current == m_indexRows[0] ? m_indexRows[1] : m_indexRows[0];
-        if (progress && !progress(photos + r + 1, total)) {
             painter.end();
-            return Cancelled;
-        }
+            std::lock_guard<std::mutex> guard(lock);
+            ++drawnRows;
+            if (progress && !stopped && !progress(photos + drawnRows, total))
+                stopped = true;
+        }, lanes);
     }
+    if (failed)
+        return PaintFailed;
+    if (stopped)
+        return Cancelled;
 
     if (!overlay.isNull()) {
+        QPainter painter;
+        if (!painter.begin(&image) || !painter.isActive())
+            return PaintFailed;
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         int width = overlay.width();
         int height = overlay.height();
         fitIn(&width, &height, image.width() / 2, image.height() / 2);
         painter.drawImage(QRect((image.width() - width) / 2, (image.height() - height) / 2, width, height),
                           overlay);
     }
-    painter.end();
+    // The tiles go before the mosaic is handed on (to be shown and saved),
+    // and their heap pages with them.
+    pool = std::vector<IQZorivuvBlock>();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 
     if (!runMask.isNull())
         image.setAlphaChannel(runMask);
-    else
-        image.convertTo(QImage::Format_BGR888);
     run.drawNs = clock.nsecsElapsed();
     if (image.isNull())
         return PaintFailed;

@@ -51,7 +51,7 @@ public:
 
     // Progress of a run: `done` of `total` steps, one a listed photo decoded
     // (read or not) and one a mosaic row drawn. Called from the decoding
-    // threads and then from the run's thread, one call at a time, `done`
+    // threads and then from the drawing ones, one call at a time, `done`
     // never going down; the last call of a finished run has done == total.
     // Returning false cancels the run (code Cancelled): no further photo is
     // started, no further row drawn, and what the run holds is freed.
@@ -71,15 +71,16 @@ public:
     // given, receives the number of listed photos that could not be read.
     // Every listed photo is decoded once, before any cell is chosen, on at
     // most threadCount() threads at once (the CPU executor's and the calling
-    // one); the tile choice draws from RandomSource in cell order on the
-    // calling thread, so a seeded source gives the same mosaic
-    // every time, at any thread count. `info`, when given, is filled in
+    // one), and the rows are drawn on as many; the tile choice draws from
+    // RandomSource in cell order on the calling thread, so a seeded source
+    // gives the same mosaic every time, at any thread count. `info`, when given, is filled in
     // whatever the outcome.
     int zorivuv(const IQZorivuvParam* param, QImage& mosaic, QImage& mask, RunInfo* info = nullptr,
                 const Progress& progress = Progress());
 
-    // Threads that decode the tile photos: 0 (the default) for as many as
-    // the machine runs at once. Set it between runs only.
+    // Threads that decode the tile photos and draw the rows: 0 (the
+    // default) for as many as the machine runs at once. Set it between runs
+    // only.
     void setThreadCount(int threads) { m_threads = std::max(threads, 0); }
     int threadCount() const { return m_threads; }
 

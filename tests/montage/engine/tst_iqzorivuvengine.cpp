@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -94,6 +95,9 @@ private slots:
     void offsetRowsCoverEveryPixel_data();
     void offsetRowsCoverEveryPixel();
     void seededRunIsRepeatable();
+    void everyPixelTakesItsCellsColour_data();
+    void everyPixelTakesItsCellsColour();
+    void runKeepsNoShareOfTheTarget();
 
     void recolourGains_data();
     void recolourGains();
@@ -402,6 +406,113 @@ void TestIQZorivuvEngine::seededRunIsRepeatable()
     QCOMPARE(first.mosaic, second.mosaic);
     RandomSource::seed(78);
     QVERIFY(runEngine(target, photos, param).mosaic != first.mosaic);
+}
+
+void TestIQZorivuvEngine::everyPixelTakesItsCellsColour_data()
+{
+    QTest::addColumn<QSize>("tile");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("withMask");
+    QTest::addColumn<bool>("colourise");
+    QTest::newRow("grid") << QSize(4, 3) << 0 << false << true;
+    QTest::newRow("grid, as read") << QSize(4, 3) << 0 << false << false;
+    QTest::newRow("offset, even width") << QSize(6, 2) << 1 << false << true;
+    QTest::newRow("offset, odd width") << QSize(5, 3) << 1 << false << true;
+    QTest::newRow("offset, width 1") << QSize(1, 2) << 1 << false << true;
+    QTest::newRow("grid, mask") << QSize(3, 3) << 0 << true << true;
+    QTest::newRow("offset, odd width, mask") << QSize(5, 2) << 1 << true << true;
+}
+
+void TestIQZorivuvEngine::everyPixelTakesItsCellsColour()
+{
+    QFETCH(QSize, tile);
+    QFETCH(int, layout);
+    QFETCH(bool, withMask);
+    QFETCH(bool, colourise);
+
+    // A target of 60 x 45 pixels is its own reduction at 60 columns: cell
+    // (x, y) takes target pixel (x, y). One flat photo is every cell's
+    // tile, and a flat tile stays flat however the painter scales it, so
+    // each pixel of the mosaic is known from the recolouring rule alone.
+    // No pixel may keep what the mosaic's memory held before the tiles.
+    const int tileRed = 160;
+    const int tileGreen = 80;
+    const int tileBlue = 40;
+    const QString photo = writePhoto(m_dir, QStringLiteral("flat.png"),
+                                     solid(QSize(12, 12), QColor(tileRed, tileGreen, tileBlue)));
+    QImage target(60, 45, QImage::Format_RGB32);
+    for (int y = 0; y < 45; ++y)
+        for (int x = 0; x < 60; ++x)
+            target.setPixel(x, y, qRgb(4 * x + 3, 5 * y + 10, (7 * x + 11 * y) % 256));
+    IQZorivuvParam param;
+    param.tile = tile;
+    param.columns = 60;
+    param.layout = layout;
+    param.colourise = colourise;
+    if (withMask) {
+        // White everywhere: every pixel stays opaque.
+        QImage mask(3, 2, QImage::Format_Grayscale8);
+        mask.fill(255);
+        param.maskMode = 1;
+        param.mask = mask;
+    }
+    const RunResult result = runEngine(target, {photo}, param);
+    QCOMPARE(result.code, 0);
+    QCOMPARE(result.mosaic.size(), QSize(60 * tile.width(), 45 * tile.height()));
+    QCOMPARE(result.mosaic.format(), withMask ? QImage::Format_ARGB32_Premultiplied : QImage::Format_BGR888);
+
+    // gain = (cell << 10) / mean, out = min((in x gain) >> 10, 255); the
+    // flat tile's mean is its colour.
+    const auto recoloured = [colourise](int in, int cell) {
+        if (!colourise)
+            return in;
+        return std::min((in * ((cell << 10) / in)) >> 10, 255);
+    };
+    const int tw = tile.width();
+    const int th = tile.height();
+    for (int y = 0; y < result.mosaic.height(); ++y) {
+        const int row = y / th;
+        const bool shifted = layout == 1 && row % 2 == 1;
+        for (int x = 0; x < result.mosaic.width(); ++x) {
+            // An offset row: half a tile of cell 0, whole tiles of cells 1
+            // to 59 from tw / 2 on, then the last cell's further half.
+            int column = x / tw;
+            if (shifted)
+                column = x < tw / 2 ? 0 : std::min((x - tw / 2) / tw + 1, 59);
+            const QRgb cell = target.pixel(column, row);
+            const QRgb expected = qRgba(recoloured(tileRed, qRed(cell)), recoloured(tileGreen, qGreen(cell)),
+                                        recoloured(tileBlue, qBlue(cell)), 255);
+            const QRgb pixel = result.mosaic.pixel(x, y);
+            if (pixel != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 (cell %3,%4): %5, expected %6")
+                                     .arg(x).arg(y).arg(column).arg(row)
+                                     .arg(pixel, 8, 16, QLatin1Char('0')).arg(expected, 8, 16, QLatin1Char('0'))));
+        }
+    }
+}
+
+void TestIQZorivuvEngine::runKeepsNoShareOfTheTarget()
+{
+    // A target already at its reduced size and format is where the run's
+    // reduction is the target itself: after the run the engine's copy must
+    // be the only one again, so that dropping it frees the photo.
+    QImage target(60, 40, QImage::Format_BGR888);
+    target.fill(QColor(90, 120, 150));
+    const QString photo = writePhoto(m_dir, QStringLiteral("share.png"), solid(QSize(8, 8), Qt::darkCyan));
+    IQZorivuvParam param;
+    param.tile = QSize(2, 2);
+    IQZorivuvEngine* engine = IQZorivuvEngine::globalInstance();
+    engine->setBackgroundImage(target);
+    target = QImage();
+    engine->tilePaths = {photo};
+    QImage mosaic;
+    QImage mask;
+    QCOMPARE(engine->zorivuv(&param, mosaic, mask), 0);
+    QVERIFY(engine->background.isDetached());
+    QVERIFY(mask.isNull());
+    // Kept for the next run all the same.
+    QCOMPARE(engine->background.size(), QSize(60, 40));
+    QCOMPARE(engine->zorivuv(&param, mosaic, mask), 0);
 }
 
 void TestIQZorivuvEngine::recolourGains_data()
