@@ -199,11 +199,26 @@ int CStitchAlign::Run()
     // A fine-tune renders the user's own pairs; a fresh alignment must show
     // that every pair it joins is one scene.
     if (job->m_lFineTune != 1) {
+        // The doubts the features and the whole set's fit raise are told
+        // after the pair checks, whose codes say more (a pair of two places,
+        // photos with nothing to match).
+        int doubt = StitchOk;
+        if (first >= working) {
+            doubt = SecondOpinion(working);
+            if (doubt == StitchBadArgument)
+                return doubt;
+            if (const int fit = BundleAdjust(working); doubt == StitchOk)
+                doubt = fit;
+        }
         if (const int result = VerifyPairs())
             return result;
         // After the agreement: a pair defaulted in textured photos whose
         // detail disagrees is refused as two different places.
         if (const int result = RequireMatchedPairs())
+            return result;
+        if (doubt != StitchOk)
+            return doubt;
+        if (const int result = VerifyTileLoops())
             return result;
     }
 

@@ -205,7 +205,57 @@ public:
     static constexpr int kMinimumSamples = 400;
     static constexpr int kAgreementSize = 256;
 
+    // A second opinion on the pairs block matching left in doubt (refused
+    // by their own overlap's agreement, or placed by defaults): SIFT
+    // features of both photos on a layer no longer than kSiftSize, matched,
+    // and a rotation of the camera fitted to them by consensus (inliers
+    // within kSiftThreshold squared pixels both ways on the working layer).
+    // The features' twins and rotation replace the pair's when their
+    // overlap agrees as closely, and the pair then counts as measured;
+    // otherwise the pair is left as it was, for VerifyPairs to judge. Block
+    // matching searches near the coarse offset only, so a coarse offset a
+    // board off along siding, or one led astray in a tile's corner, is never
+    // left; features are matched wherever they lie. 0, or -3 when a layer
+    // bitmap cannot be had.
+    int SecondOpinion(int working);
+    int SiftLayer() const;
+    static constexpr int kSiftSize = 640;
+    static constexpr int kSiftMinimumTwins = 6;
+    static constexpr int kSiftMostMatches = 150;
+    static constexpr double kSiftThreshold = 9.0;
+    static constexpr double kSiftMinimumClose = 0.5;
+    // Around every cell of a tile grid the pairs' turns must close: the
+    // far photo reached along the top and then down must lie where it lies
+    // reached down and then along, within kLoopMismatch pixels of the full
+    // photos. A pair that agrees with its own overlap can still be placed
+    // a repeat of a pattern off, and the grid's relaxation would spread
+    // that over every photo. StitchPairMismatch when a loop does not close.
+    int VerifyTileLoops() const;
+
+    // Every photo's turn and one focal length fitted at once to the twins
+    // of every pair the photos themselves placed (Levenberg-Marquardt, the
+    // twins weighed by Huber's rule beyond kBundleHuber pixels of the full
+    // photos). Where the pairs form loops (a tile grid) a pair whose twins
+    // lie more than kBundleOutlier pixels of the working layer (median) from
+    // where the rest of the set puts them is left out, one at a time while
+    // the others still join every photo, and the fit is made again. Every
+    // pair's model then becomes the one the global turns imply, so a pair
+    // that disagreed is re-placed by the set's evidence, and the focal
+    // length is the fitted one, with no bound a real lens exceeds. Rows,
+    // columns and rings are left to their own pairs, and so is a tile whose
+    // pairs close no loop. A pair is left out only while the rest still
+    // close one (a 2 x 2 tile has just one). StitchPairMismatch when a pair
+    // kept still lies more than kBundleDisagree pixels of the working layer
+    // (median) from the fit: the photos' own pairs do not make one set.
+    // Else 0.
+    int BundleAdjust(int working);
+    static constexpr double kBundleHuber = 2.0;
+    static constexpr double kBundleOutlier = 2.0;
+    static constexpr double kBundleDisagree = 3.0;
+    static constexpr double kLoopMismatch = 6.0;
+
 private:
+    bool SiftTwins(CStitchElement* e, CStitchElement* n, bool horizontal, int siftLayer, int working, void* cache);
     // Whether the agreement could judge the pair (enough detail, or nothing
     // in common to judge), as VerifyPairs found it or measured now.
     bool Judged(int col, int row, bool horizontal, int layer);

@@ -1,0 +1,364 @@
+#include "stitch/align/CStitchAlign.h"
+
+#include "stitch/job/CStitchElement.h"
+#include "stitch/job/CStitchOptions.h"
+#include "stitch/job/NeighbourPairs.h"
+#include "stitch/motion/CMotionEstimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Mat3
+{
+    double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double operator()(int r, int c) const { return m[3 * r + c]; }
+    double& operator()(int r, int c) { return m[3 * r + c]; }
+};
+
+Mat3 Mul(const Mat3& a, const Mat3& b)
+{
+    Mat3 out;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            out(r, c) = a(r, 0) * b(0, c) + a(r, 1) * b(1, c) + a(r, 2) * b(2, c);
+    return out;
+}
+
+Mat3 Transposed(const Mat3& a)
+{
+    Mat3 out;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            out(r, c) = a(c, r);
+    return out;
+}
+
+// The turn by the rotation vector w (Rodrigues).
+Mat3 Turn(const double* w)
+{
+    const double angle = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    Mat3 out;
+    if (angle < 1e-15)
+        return out;
+    const double k[3] = {w[0] / angle, w[1] / angle, w[2] / angle};
+    const double c = std::cos(angle), s = std::sin(angle), t = 1.0 - c;
+    out(0, 0) = c + t * k[0] * k[0], out(0, 1) = t * k[0] * k[1] - s * k[2], out(0, 2) = t * k[0] * k[2] + s * k[1];
+    out(1, 0) = t * k[0] * k[1] + s * k[2], out(1, 1) = c + t * k[1] * k[1], out(1, 2) = t * k[1] * k[2] - s * k[0];
+    out(2, 0) = t * k[0] * k[2] - s * k[1], out(2, 1) = t * k[1] * k[2] + s * k[0], out(2, 2) = c + t * k[2] * k[2];
+    return out;
+}
+
+Mat3 FromTransform(const CStitchTransform& t)
+{
+    Mat3 out;
+    std::copy(t.m_Matrix, t.m_Matrix + 9, out.m);
+    return out;
+}
+
+// One neighbour pair in the fit: the elements' indices, the twins in
+// full-size pixels (this element's point, then the neighbour's), and the
+// elements' centres.
+struct BundlePair
+{
+    NeighbourPair where;
+    int a = 0, b = 0;
+    std::vector<double> twins; // xa, ya, xb, yb per twin
+    double cxA = 0, cyA = 0, cxB = 0, cyB = 0;
+    bool used = true;
+};
+
+// Where the neighbour's point lands in the element under the global turns
+// and the focal length; false behind the element's camera.
+bool Project(const Mat3& relative, double f, const BundlePair& p, size_t k, double* u, double* v)
+{
+    const double* t = &p.twins[4 * k];
+    const double q[3] = {t[2] - p.cxB, t[3] - p.cyB, -f};
+    const double wx = relative(0, 0) * q[0] + relative(0, 1) * q[1] + relative(0, 2) * q[2];
+    const double wy = relative(1, 0) * q[0] + relative(1, 1) * q[1] + relative(1, 2) * q[2];
+    const double wz = relative(2, 0) * q[0] + relative(2, 1) * q[1] + relative(2, 2) * q[2];
+    if (!(wz < 0.0))
+        return false;
+    *u = wx / wz * -f + p.cxA;
+    *v = wy / wz * -f + p.cyA;
+    return true;
+}
+
+// The residuals of every used pair's twins, two a twin.
+void Residuals(const std::vector<Mat3>& turns, double f, const std::vector<BundlePair>& pairs,
+               std::vector<double>* out)
+{
+    out->clear();
+    for (const BundlePair& p : pairs) {
+        if (!p.used)
+            continue;
+        const Mat3 relative = Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]);
+        for (size_t k = 0; k < p.twins.size() / 4; ++k) {
+            double u, v;
+            if (Project(relative, f, p, k, &u, &v)) {
+                out->push_back(u - p.twins[4 * k]);
+                out->push_back(v - p.twins[4 * k + 1]);
+            } else {
+                out->push_back(1e4);
+                out->push_back(1e4);
+            }
+        }
+    }
+}
+
+// The median distance of a pair's twins from where the global turns put
+// them, in full-size pixels.
+double PairMedian(const std::vector<Mat3>& turns, double f, const BundlePair& p)
+{
+    const Mat3 relative = Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]);
+    std::vector<double> d;
+    for (size_t k = 0; k < p.twins.size() / 4; ++k) {
+        double u, v;
+        d.push_back(Project(relative, f, p, k, &u, &v) ? std::hypot(u - p.twins[4 * k], v - p.twins[4 * k + 1]) : 1e9);
+    }
+    if (d.empty())
+        return 0.0;
+    std::nth_element(d.begin(), d.begin() + long(d.size() / 2), d.end());
+    return d[d.size() / 2];
+}
+
+// Whether the used pairs join every element that has a used or unused pair.
+bool Connected(int count, const std::vector<BundlePair>& pairs, int skip)
+{
+    std::vector<int> parent(static_cast<size_t>(count), 0);
+    for (int i = 0; i < count; ++i)
+        parent[size_t(i)] = i;
+    auto root = [&](int i) {
+        while (parent[size_t(i)] != i)
+            i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        return i;
+    };
+    std::vector<bool> involved(static_cast<size_t>(count), false);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        involved[size_t(pairs[i].a)] = involved[size_t(pairs[i].b)] = true;
+        if (pairs[i].used && int(i) != skip)
+            parent[size_t(root(pairs[i].a))] = root(pairs[i].b);
+    }
+    int first = -1;
+    for (int i = 0; i < count; ++i)
+        if (involved[size_t(i)]) {
+            if (first < 0)
+                first = root(i);
+            else if (root(i) != first)
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
+int CStitchAlign::BundleAdjust(int working)
+{
+    CStitchOptions* job = m_pOptions;
+    CStitchMatrix& grid = job->m_Matrix;
+    // Only a tile grid has loops to weigh a pair against the rest.
+    if (job->m_Method == StitchMethodTelephoto || grid.m_Style != StitchStyleTile || !(job->m_dFocalLength > 0.0)
+        || grid.m_lCount < 2 || !grid.m_pElements)
+        return StitchOk;
+    const int count = grid.m_lCount;
+    const double zoom = std::ldexp(1.0, std::max(working, 0));
+    std::vector<BundlePair> pairs;
+    for (const NeighbourPair& np : NeighbourPairs(grid)) {
+        CStitchElement* e = grid.GetElement(np.col, np.row);
+        CStitchElement* n = grid.GetElement(np.nextCol, np.nextRow);
+        if (!e || !n || np.WithItself())
+            continue;
+        const PointTwinList& twins = np.horizontal ? e->m_RightTwins : e->m_LowerTwins;
+        const bool measured = np.horizontal ? e->m_bRightMeasured : e->m_bLowerMeasured;
+        const bool defaulted = np.horizontal ? e->m_bRightDefault : e->m_bLowerDefault;
+        BundlePair p;
+        p.where = np;
+        p.a = int(e - grid.m_pElements);
+        p.b = int(n - grid.m_pElements);
+        p.cxA = (e->m_Pyramid.m_lWidth - 1) * 0.5, p.cyA = (e->m_Pyramid.m_lHeight - 1) * 0.5;
+        p.cxB = (n->m_Pyramid.m_lWidth - 1) * 0.5, p.cyB = (n->m_Pyramid.m_lHeight - 1) * 0.5;
+        // Only twins the photos themselves placed carry evidence.
+        p.used = measured && !defaulted && twins.m_lCount >= 3;
+        if (p.used)
+            for (int k = 0; k < twins.m_lCount; ++k) {
+                p.twins.push_back(twins.m_Twins[k][0].x * zoom), p.twins.push_back(twins.m_Twins[k][0].y * zoom);
+                p.twins.push_back(twins.m_Twins[k][1].x * zoom), p.twins.push_back(twins.m_Twins[k][1].y * zoom);
+            }
+        pairs.push_back(std::move(p));
+    }
+    int used = 0;
+    for (const BundlePair& p : pairs)
+        used += p.used ? 1 : 0;
+    // Without a loop each pair is its own only witness, and the focal
+    // length would drift to whatever the few twins of a pair like best.
+    if (used < count || !Connected(count, pairs, -1))
+        return StitchOk;
+
+    // Starting turns along a spanning tree of the used pairs from the first
+    // element: G_b = G_a R where R carries b's rays into a's frame.
+    std::vector<Mat3> turns(static_cast<size_t>(count));
+    std::vector<bool> placed(size_t(count), false);
+    const int reference = pairs.front().a;
+    placed[size_t(reference)] = true;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const BundlePair& p : pairs) {
+            if (!p.used || placed[size_t(p.a)] == placed[size_t(p.b)])
+                continue;
+            const CStitchElement* e = &grid.m_pElements[p.a];
+            const Mat3 r = FromTransform(p.where.horizontal ? e->m_RightTransform : e->m_LowerTransform);
+            if (placed[size_t(p.a)])
+                turns[size_t(p.b)] = Mul(turns[size_t(p.a)], r);
+            else
+                turns[size_t(p.a)] = Mul(turns[size_t(p.b)], Transposed(r));
+            placed[size_t(p.a)] = placed[size_t(p.b)] = true;
+            grew = true;
+        }
+    }
+
+    int longest = 0;
+    for (int i = 0; i < count; ++i)
+        longest = std::max({longest, grid.m_pElements[i].m_Pyramid.m_lWidth, grid.m_pElements[i].m_Pyramid.m_lHeight});
+    double f = job->m_dFocalLength;
+    const double fMin = 0.25 * longest, fMax = 20.0 * longest;
+
+    // Levenberg-Marquardt over a turn per element (the reference fixed) and
+    // the focal length, the twins weighed by Huber's rule.
+    auto fit = [&]() {
+        std::vector<int> slot(size_t(count), -1);
+        int unknowns = 0;
+        for (int i = 0; i < count; ++i)
+            if (placed[size_t(i)] && i != reference)
+                slot[size_t(i)] = unknowns++ * 3;
+        const int focalSlot = unknowns * 3;
+        const int n = focalSlot + 1;
+        double lambda = 1e-3;
+        const size_t unknownCount = static_cast<size_t>(n);
+        std::vector<double> r0, r1, jac;
+        std::vector<double> normal(unknownCount * unknownCount, 0.0), gradient(unknownCount, 0.0);
+        std::vector<double> lower(unknownCount * unknownCount, 0.0), step(unknownCount, 0.0);
+        std::vector<double> scratch(unknownCount, 0.0);
+        auto cost = [&](const std::vector<double>& r, std::vector<double>* weights) {
+            double total = 0.0;
+            if (weights)
+                weights->assign(r.size() / 2, 1.0);
+            for (size_t i = 0; i + 1 < r.size(); i += 2) {
+                const double d = std::hypot(r[i], r[i + 1]);
+                const double w = d <= kBundleHuber ? 1.0 : kBundleHuber / d;
+                total += d <= kBundleHuber ? d * d : kBundleHuber * (2.0 * d - kBundleHuber);
+                if (weights)
+                    (*weights)[i / 2] = w;
+            }
+            return total;
+        };
+        for (int iteration = 0; iteration < 40; ++iteration) {
+            Residuals(turns, f, pairs, &r0);
+            std::vector<double> weights;
+            const double before = cost(r0, &weights);
+            const size_t m = r0.size();
+            jac.assign(m * size_t(n), 0.0);
+            for (int i = 0; i < count; ++i) {
+                if (slot[size_t(i)] < 0)
+                    continue;
+                const Mat3 keep = turns[size_t(i)];
+                for (int axis = 0; axis < 3; ++axis) {
+                    double w[3] = {0, 0, 0};
+                    w[axis] = 1e-6;
+                    turns[size_t(i)] = Mul(Turn(w), keep);
+                    Residuals(turns, f, pairs, &r1);
+                    for (size_t k = 0; k < m; ++k)
+                        jac[k * size_t(n) + size_t(slot[size_t(i)] + axis)] = (r1[k] - r0[k]) / 1e-6;
+                }
+                turns[size_t(i)] = keep;
+            }
+            const double df = 1e-4 * f;
+            Residuals(turns, f + df, pairs, &r1);
+            for (size_t k = 0; k < m; ++k)
+                jac[k * size_t(n) + size_t(focalSlot)] = (r1[k] - r0[k]) / df;
+            std::fill(normal.begin(), normal.end(), 0.0);
+            std::fill(gradient.begin(), gradient.end(), 0.0);
+            for (size_t k = 0; k < m; ++k) {
+                const double w = weights[k / 2];
+                const double* row = &jac[k * size_t(n)];
+                for (int a = 0; a < n; ++a) {
+                    if (row[a] == 0.0)
+                        continue;
+                    gradient[size_t(a)] += w * row[a] * r0[k];
+                    for (int b = 0; b < n; ++b)
+                        normal[size_t(a) * n + size_t(b)] += w * row[a] * row[b];
+                }
+            }
+            bool improved = false;
+            for (int attempt = 0; attempt < 10 && !improved; ++attempt) {
+                std::vector<double> damped = normal;
+                std::vector<double> rhs(unknownCount, 0.0);
+                for (int a = 0; a < n; ++a) {
+                    damped[size_t(a) * n + size_t(a)] += lambda * (normal[size_t(a) * n + size_t(a)] + 1e-9);
+                    rhs[size_t(a)] = -gradient[size_t(a)];
+                }
+                if (!CMotionEstimation::SolvePDEquation(damped.data(), rhs.data(), step.data(), n, lower.data(),
+                                                        scratch.data())) {
+                    lambda *= 10.0;
+                    continue;
+                }
+                std::vector<Mat3> trial = turns;
+                for (int i = 0; i < count; ++i)
+                    if (slot[size_t(i)] >= 0)
+                        trial[size_t(i)] = Mul(Turn(&step[size_t(slot[size_t(i)])]), turns[size_t(i)]);
+                const double trialF = std::clamp(f + step[size_t(focalSlot)], fMin, fMax);
+                Residuals(trial, trialF, pairs, &r1);
+                if (cost(r1, nullptr) < before) {
+                    turns = trial;
+                    f = trialF;
+                    lambda = std::max(lambda * 0.3, 1e-9);
+                    improved = true;
+                } else {
+                    lambda *= 10.0;
+                }
+            }
+            if (!improved || before - cost(r1, nullptr) < 1e-6 * before)
+                break;
+        }
+    };
+
+    fit();
+    // A pair that disagrees with what the rest of the set says is left
+    // out of the fit while the others still join every photo; its place
+    // then follows from the rest.
+    const double limit = kBundleOutlier * zoom;
+    for (int round = 0; round < int(pairs.size()); ++round) {
+        int worst = -1;
+        double worstMedian = limit;
+        for (size_t i = 0; i < pairs.size(); ++i)
+            if (pairs[i].used) {
+                const double median = PairMedian(turns, f, pairs[i]);
+                if (median > worstMedian && Connected(count, pairs, int(i)))
+                    worst = int(i), worstMedian = median;
+            }
+        // Overruled only by a set that still checks itself: the pairs left
+        // must still close a loop, or the one left out is as likely right
+        // as the rest.
+        if (worst < 0 || used - 1 < count)
+            break;
+        pairs[size_t(worst)].used = false;
+        --used;
+        fit();
+    }
+    // The pairs kept must agree with one another.
+    for (const BundlePair& p : pairs)
+        if (p.used && PairMedian(turns, f, p) > kBundleDisagree * zoom)
+            return StitchPairMismatch;
+
+    job->m_dFocalLength = f;
+    for (const BundlePair& p : pairs) {
+        if (!placed[size_t(p.a)] || !placed[size_t(p.b)])
+            continue;
+        CStitchElement* e = &grid.m_pElements[p.a];
+        const Mat3 relative = Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]);
+        CStitchTransform& t = p.where.horizontal ? e->m_RightTransform : e->m_LowerTransform;
+        std::copy(relative.m, relative.m + 9, t.m_Matrix);
+    }
+    return StitchOk;
+}
