@@ -141,7 +141,10 @@ public:
     // photos stay longer than kAgreementSize pixels and a deeper layer
     // exists. A few hundred pixels across hold a landscape's detail, and a
     // misalignment of a pixel or two on the full photo stays below one.
-    int AgreementLayer() const;
+    int AgreementLayer() const { return LayerWithin(kAgreementSize); }
+    // The first layer from the working one down whose photos are at most
+    // `size` pixels long, or the deepest.
+    int LayerWithin(int size) const;
     // Whether a judged pair does not show one scene under its alignment
     // (two places, a wrong neighbour, parallax or a near wall no turn of
     // the camera explains). Refused when less than kMinimumAgreeing of its
@@ -218,7 +221,7 @@ public:
     // left; features are matched wherever they lie. 0, or -3 when a layer
     // bitmap cannot be had.
     int SecondOpinion(int working);
-    int SiftLayer() const;
+    int SiftLayer() const { return LayerWithin(kSiftSize); }
     static constexpr int kSiftSize = 640;
     static constexpr int kSiftMinimumTwins = 6;
     static constexpr int kSiftMostMatches = 150;

@@ -106,20 +106,6 @@ void Restore(CStitchElement* e, bool horizontal, const PairState& s)
 
 } // namespace
 
-int CStitchAlign::SiftLayer() const
-{
-    const CStitchOptions* job = m_pOptions;
-    int longest = 0;
-    for (int i = 0; i < job->m_Matrix.m_lCount && job->m_Matrix.m_pElements; ++i) {
-        const CStitchPyramid& p = job->m_Matrix.m_pElements[i].m_Pyramid;
-        longest = std::max({longest, p.m_lWidth, p.m_lHeight});
-    }
-    int layer = std::max(job->m_lWorkingLayer, 0);
-    while (layer < job->m_lDeepestLayer && (longest >> layer) > kSiftSize)
-        ++layer;
-    return layer;
-}
-
 bool CStitchAlign::SiftTwins(CStitchElement* e, CStitchElement* n, bool horizontal, int siftLayer, int working,
                              void* cache)
 {

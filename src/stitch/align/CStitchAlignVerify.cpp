@@ -367,7 +367,7 @@ int CarryShifted(CStitchElement* e, CStitchElement* n, int layer, int dx, int dy
 
 } // namespace
 
-int CStitchAlign::AgreementLayer() const
+int CStitchAlign::LayerWithin(int size) const
 {
     const CStitchOptions* job = m_pOptions;
     int longest = 0;
@@ -376,7 +376,7 @@ int CStitchAlign::AgreementLayer() const
         longest = std::max({longest, p.m_lWidth, p.m_lHeight});
     }
     int layer = std::max(job->m_lWorkingLayer, 0);
-    while (layer < job->m_lDeepestLayer && (longest >> layer) > kAgreementSize)
+    while (layer < job->m_lDeepestLayer && (longest >> layer) > size)
         ++layer;
     return layer;
 }
