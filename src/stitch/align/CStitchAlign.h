@@ -208,25 +208,31 @@ public:
     static constexpr int kMinimumSamples = 400;
     static constexpr int kAgreementSize = 256;
 
-    // A second opinion on the pairs block matching left in doubt (refused
-    // by their own overlap's agreement, or placed by defaults): SIFT
-    // features of both photos on a layer no longer than kSiftSize, matched,
-    // and a rotation of the camera fitted to them by consensus (inliers
-    // within kSiftThreshold squared pixels both ways on the working layer).
-    // The features' twins and rotation replace the pair's when their
-    // overlap agrees as closely, and the pair then counts as measured;
-    // otherwise the pair is left as it was, for VerifyPairs to judge. Block
-    // matching searches near the coarse offset only, so a coarse offset a
-    // board off along siding, or one led astray in a tile's corner, is never
-    // left; features are matched wherever they lie. 0, or -3 when a layer
-    // bitmap cannot be had.
+    // A second opinion on every pair block matching placed: SIFT features
+    // of both photos on a layer no longer than kSiftSize (each photo's
+    // found once, on all the library's threads), each matched to its
+    // nearest neighbour where the ratio test passes (squared distances
+    // below kSiftRatioPercent per cent), and a rotation of the camera
+    // fitted to them by consensus (inliers within
+    // kSiftThreshold squared pixels both ways on the working layer). The
+    // features' twins and rotation replace the pair's where their overlap
+    // is not refused and agrees no less than kSiftCloseSlack less closely
+    // than block matching's (or block matching's was refused or could not
+    // be judged); the pair then counts as measured. Otherwise the pair is
+    // left as it was, for VerifyPairs to judge. Block matching searches
+    // near the coarse offset only, so a coarse offset a board off along
+    // siding, or one led astray in a tile's corner, is never left; features
+    // are matched wherever they lie. 0, or -3 when a layer bitmap cannot be
+    // had.
     int SecondOpinion(int working);
     int SiftLayer() const { return LayerWithin(kSiftSize); }
     static constexpr int kSiftSize = 640;
     static constexpr int kSiftMinimumTwins = 6;
     static constexpr int kSiftMostMatches = 150;
+    static constexpr int kSiftRatioPercent = 64;
     static constexpr double kSiftThreshold = 9.0;
     static constexpr double kSiftMinimumClose = 0.5;
+    static constexpr double kSiftCloseSlack = 0.1;
     // Around every cell of a tile grid the pairs' turns must close: the
     // far photo reached along the top and then down must lie where it lies
     // reached down and then along, within kLoopMismatch pixels of the full
@@ -238,19 +244,19 @@ public:
     // Every photo's turn and one focal length fitted at once to the twins
     // of every pair the photos themselves placed (Levenberg-Marquardt, the
     // twins weighed by Huber's rule beyond kBundleHuber pixels of the full
-    // photos). Where the pairs form loops (a tile grid) a pair whose twins
-    // lie more than kBundleOutlier pixels of the working layer (median) from
-    // where the rest of the set puts them is left out, one at a time while
-    // the others still join every photo, and the fit is made again. Every
-    // pair's model then becomes the one the global turns imply, so a pair
-    // that disagreed is re-placed by the set's evidence, and the focal
-    // length is the fitted one, with no bound a real lens exceeds. Rows,
-    // columns and rings are left to their own pairs, and so is a tile whose
-    // pairs close no loop. A pair is left out only while the rest still
-    // close one (a 2 x 2 tile has just one). StitchPairMismatch when a pair
-    // kept still lies more than kBundleDisagree pixels of the working layer
-    // (median) from the fit: the photos' own pairs do not make one set.
-    // Else 0.
+    // photos), once every pair of the grid has such twins and they join
+    // every photo. Where the pairs form loops (a tile grid) a pair whose
+    // twins lie more than kBundleOutlier pixels of the working layer
+    // (median) from where the rest of the set puts them is left out, one at
+    // a time while the others still close a loop, and the fit is made
+    // again; a row or column has no loop, and each pair is its own only
+    // witness of its turn, but all of them together witness the focal
+    // length. Every pair's model then becomes the one the global turns
+    // imply, so a pair that disagreed is re-placed by the set's evidence,
+    // and the focal length is the fitted one, with no bound a real lens
+    // exceeds. StitchPairMismatch when a pair kept still lies more than
+    // kBundleDisagree pixels of the working layer (median) from the fit:
+    // the photos' own pairs do not make one set. Else 0.
     int BundleAdjust(int working);
     static constexpr double kBundleHuber = 2.0;
     static constexpr double kBundleOutlier = 2.0;

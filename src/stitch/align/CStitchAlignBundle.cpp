@@ -158,8 +158,7 @@ int CStitchAlign::BundleAdjust(int working)
 {
     CStitchOptions* job = m_pOptions;
     CStitchMatrix& grid = job->m_Matrix;
-    // Only a tile grid has loops to weigh a pair against the rest.
-    if (job->m_Method == StitchMethodTelephoto || grid.m_Style != StitchStyleTile || !(job->m_dFocalLength > 0.0)
+    if (job->m_Method == StitchMethodTelephoto || !(job->m_dFocalLength > 0.0)
         || grid.m_lCount < 2 || !grid.m_pElements)
         return StitchOk;
     const int count = grid.m_lCount;
@@ -191,9 +190,10 @@ int CStitchAlign::BundleAdjust(int working)
     int used = 0;
     for (const BundlePair& p : pairs)
         used += p.used ? 1 : 0;
-    // Without a loop each pair is its own only witness, and the focal
-    // length would drift to whatever the few twins of a pair like best.
-    if (used < count || !Connected(count, pairs, -1))
+    // A grid's pairs close loops only in a tile; a row, column or ring is
+    // fitted for its focal length once every pair has its own twins.
+    const bool loops = grid.m_Style == StitchStyleTile;
+    if ((loops ? used < count : used < int(pairs.size())) || !Connected(count, pairs, -1))
         return StitchOk;
 
     // Starting turns along a spanning tree of the used pairs from the first
@@ -340,7 +340,7 @@ int CStitchAlign::BundleAdjust(int working)
         // Overruled only by a set that still checks itself: the pairs left
         // must still close a loop, or the one left out is as likely right
         // as the rest.
-        if (worst < 0 || used - 1 < count)
+        if (worst < 0 || !loops || used - 1 < count)
             break;
         pairs[size_t(worst)].used = false;
         --used;

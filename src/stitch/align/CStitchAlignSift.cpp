@@ -7,6 +7,8 @@
 #include "stitch/job/NeighbourPairs.h"
 #include "stitch/motion/CMotionEstimation.h"
 #include "stitch/sift/APMK.h"
+#include "stitch/sift/SIFTMatching.h"
+#include "stitch/threads/StitchThreads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +18,7 @@
 
 namespace {
 
-// SIFT keypoints of one element on one layer, found on first use.
+// SIFT keypoints of the elements on one layer, found once for all pairs.
 class SiftCache
 {
 public:
@@ -35,40 +37,80 @@ public:
     SiftCache(const SiftCache&) = delete;
     SiftCache& operator=(const SiftCache&) = delete;
 
-    // Null when the layer cannot be read or shows nothing to detect.
-    SIFTObject* Of(CStitchOptions* job, CStitchElement* e)
+    // Detects the keypoints of every element listed not yet tried, on all
+    // the library's threads. The layers are fetched and given back on the
+    // calling thread, since fetching one may call the host. False when a
+    // layer cannot be had.
+    bool Prefetch(CStitchOptions* job, const std::vector<CStitchElement*>& elements)
     {
-        const CStitchMatrix& grid = job->m_Matrix;
-        const size_t index = size_t(e - grid.m_pElements);
-        if (index >= m_Objects.size())
-            return nullptr;
-        if (m_Tried[index])
-            return m_Objects[index];
-        m_Tried[index] = true;
-        void* handle = e->m_Pyramid.LockHDib(m_lLayer);
-        if (!handle)
-            return nullptr;
-        CImage image;
-        if (image.Attach(handle) == 0 && image.Lock() == 0) {
-            const auto* header = image.Header();
-            if (header && header->biBitCount == 24 && header->biWidth > 0 && header->biHeight != 0) {
-                const _tagPixelArray pixels{0, header->biWidth, std::abs(header->biHeight), image.Stride(),
-                                            image.Bits()};
-                SIFTObject* object = APMK_CreateObject(&pixels);
-                auto quiet = [](int, bool*, void*) {};
-                if (object && APMK_SIFTDetecting(object, 0, 100, nullptr, quiet) == 0)
-                    m_Objects[index] = object;
-                else if (object)
-                    APMK_ReleaseObject(&object);
+        bool complete = true;
+        struct Pending
+        {
+            size_t index = 0;
+            CStitchElement* element = nullptr;
+            std::unique_ptr<CImage> image;
+            _tagPixelArray pixels{};
+            bool locked = false;
+        };
+        std::vector<Pending> pending;
+        for (CStitchElement* e : elements) {
+            const size_t index = IndexOf(job, e);
+            if (index >= m_Objects.size() || m_Tried[index])
+                continue;
+            m_Tried[index] = true;
+            Pending p;
+            p.index = index;
+            p.element = e;
+            p.image = std::make_unique<CImage>();
+            void* handle = e->m_Pyramid.LockHDib(m_lLayer);
+            if (!handle) {
+                complete = false;
+                continue;
             }
-            image.Unlock();
+            if (p.image->Attach(handle) != 0 || p.image->Lock() != 0) {
+                complete = false;
+            } else {
+                p.locked = true;
+                const auto* header = p.image->Header();
+                if (header && header->biBitCount == 24 && header->biWidth > 0 && header->biHeight != 0)
+                    p.pixels = _tagPixelArray{0, header->biWidth, std::abs(header->biHeight), p.image->Stride(),
+                                              p.image->Bits()};
+            }
+            pending.push_back(std::move(p));
         }
-        image.Detach();
-        e->m_Pyramid.UnlockHDib(m_lLayer);
-        return m_Objects[index];
+        StitchThreads::For(int(pending.size()), [&](int i) {
+            const Pending& p = pending[size_t(i)];
+            if (!p.pixels.data)
+                return;
+            SIFTObject* object = APMK_CreateObject(&p.pixels);
+            auto quiet = [](int, bool*, void*) {};
+            if (object && APMK_SIFTDetecting(object, 0, 100, nullptr, quiet) == 0)
+                m_Objects[p.index] = object;
+            else if (object)
+                APMK_ReleaseObject(&object);
+        });
+        for (Pending& p : pending) {
+            if (p.locked)
+                p.image->Unlock();
+            p.image->Detach();
+            p.element->m_Pyramid.UnlockHDib(m_lLayer);
+        }
+        return complete;
+    }
+
+    // Null when not prefetched, or when the layer shows nothing to detect.
+    SIFTObject* Of(CStitchOptions* job, const CStitchElement* e) const
+    {
+        const size_t index = IndexOf(job, e);
+        return index < m_Objects.size() ? m_Objects[index] : nullptr;
     }
 
 private:
+    static size_t IndexOf(CStitchOptions* job, const CStitchElement* e)
+    {
+        return size_t(e - job->m_Matrix.m_pElements);
+    }
+
     int m_lLayer;
     std::vector<SIFTObject*> m_Objects;
     std::vector<bool> m_Tried;
@@ -115,8 +157,17 @@ bool CStitchAlign::SiftTwins(CStitchElement* e, CStitchElement* n, bool horizont
     SIFTObject* b = sifts->Of(job, n);
     if (!a || !b)
         return false;
+    // The nearest neighbours alone: the rotation model's consensus below
+    // sorts them, where the matcher's own translation vote and affine fit
+    // would drop the true twins that a turn of the camera spreads apart.
+    const std::vector<KeypointMatch> matches = SiftNearestNeighbours(a, b, kSiftRatioPercent);
     std::vector<tagSIFTPOINT> points;
-    const int found = APMK_SIFTMatching(a, b, &points);
+    points.reserve(matches.size() * 2);
+    for (const KeypointMatch& m : matches) {
+        points.push_back(tagSIFTPOINT{int(m.first->x + 0.5f), int(m.first->y + 0.5f)});
+        points.push_back(tagSIFTPOINT{int(m.second->x + 0.5f), int(m.second->y + 0.5f)});
+    }
+    const int found = int(matches.size());
     if (found < kSiftMinimumTwins)
         return false;
     // On the working layer's pixels.
@@ -173,10 +224,8 @@ int CStitchAlign::SecondOpinion(int working)
     {
         NeighbourPair where;
         PairAgreement before;
-        bool doubtful = false;
     };
     std::vector<Judged> judged;
-    bool anyDoubt = false;
     for (const NeighbourPair& p : NeighbourPairs(grid)) {
         CStitchElement* e = grid.GetElement(p.col, p.row);
         CStitchElement* n = grid.GetElement(p.nextCol, p.nextRow);
@@ -189,16 +238,18 @@ int CStitchAlign::SecondOpinion(int working)
         j.where = p;
         if (const int code = MeasurePair(p.col, p.row, p.horizontal, layer, &j.before))
             return code;
-        const bool measured = p.horizontal ? e->m_bRightMeasured : e->m_bLowerMeasured;
-        // A pair its own twins place so that the overlap agrees closely is
-        // doubted only when the set has given cause.
-        j.doubtful = !(measured && j.before.judged && !Refused(j.before));
-        anyDoubt = anyDoubt || j.doubtful;
         judged.push_back(j);
     }
-    if (!anyDoubt)
+    if (judged.empty())
         return StitchOk;
     SiftCache cache(siftLayer, grid.m_lCount);
+    std::vector<CStitchElement*> needed;
+    for (const Judged& j : judged) {
+        needed.push_back(grid.GetElement(j.where.col, j.where.row));
+        needed.push_back(grid.GetElement(j.where.nextCol, j.where.nextRow));
+    }
+    if (!cache.Prefetch(job, needed))
+        return StitchBadArgument;
     for (const Judged& j : judged) {
         const NeighbourPair& p = j.where;
         CStitchElement* e = grid.GetElement(p.col, p.row);
@@ -210,31 +261,18 @@ int CStitchAlign::SecondOpinion(int working)
         }
         (p.horizontal ? e->m_bRightDefault : e->m_bLowerDefault) = false;
         CMotionEstimation(job).CalcRotation(p.col, p.row, p.nextCol, p.nextRow, working, p.horizontal);
-        // How far apart the two models put the neighbour, in pixels of the
-        // full photos.
-        const CStitchTransform& now = p.horizontal ? e->m_RightTransform : e->m_LowerTransform;
-        double trace = 0.0;
-        for (int i = 0; i < 9; ++i)
-            trace += now.m_Matrix[i] * saved.transform.m_Matrix[i];
-        const double apart = std::acos(std::clamp((trace - 1.0) / 2.0, -1.0, 1.0)) * job->m_dFocalLength;
         PairAgreement after;
         if (const int code = MeasurePair(p.col, p.row, p.horizontal, layer, &after))
             return code;
+        // Features matched over the whole overlap place a pair more
+        // closely than blocks searched near a coarse offset, and find the
+        // right place where that offset was a repeat of a pattern off. They
+        // stand unless their overlap agrees less closely than the blocks'.
         const bool agrees = after.judged && !Refused(after) && after.close >= kSiftMinimumClose;
-        if (!j.doubtful) {
-            Restore(e, p.horizontal, saved);
-            // Block matching and the features agree, or the features'
-            // place shows nothing as clearly: the pair stands. Two places
-            // that both look right (water, siding, a repeated pattern) are
-            // a guess either way.
-            if (apart > kLoopMismatch && agrees && after.close >= j.before.close - 0.1)
-                return StitchPairMismatch;
-            continue;
-        }
-        // The features' model stands where its overlap agrees at least as
-        // closely as the block matcher's, and is not refused.
-        const bool better = agrees && (!j.before.judged || Refused(j.before) || after.close >= j.before.close);
-        if (!better) {
+        const bool stands = agrees
+                            && (!j.before.judged || Refused(j.before)
+                                || after.close >= j.before.close - kSiftCloseSlack);
+        if (!stands) {
             Restore(e, p.horizontal, saved);
             continue;
         }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -66,6 +67,45 @@ private:
     size_t m_mapped = 0;
     unsigned short* m_values = nullptr;
 };
+
+// The largest difference within `radius` cells along rows, then along
+// columns, of every usable cell; unusable cells stay so and lend their
+// value to no other.
+void WidenDifferences(const unsigned short* graph, unsigned short* out, int w, int h, int radius)
+{
+    constexpr unsigned short kUnusable = CSmoothRender::kUnusable;
+    std::vector<unsigned short> along(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const unsigned short* in = graph + size_t(y) * size_t(w);
+        unsigned short* row = along.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x) {
+            if (in[x] == kUnusable) {
+                row[x] = kUnusable;
+                continue;
+            }
+            unsigned short most = 0;
+            for (int k = std::max(0, x - radius); k <= std::min(w - 1, x + radius); ++k)
+                if (in[k] != kUnusable)
+                    most = std::max(most, in[k]);
+            row[x] = most;
+        }
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t at = size_t(y) * size_t(w) + size_t(x);
+            if (along[at] == kUnusable) {
+                out[at] = kUnusable;
+                continue;
+            }
+            unsigned short most = 0;
+            for (int k = std::max(0, y - radius); k <= std::min(h - 1, y + radius); ++k) {
+                const unsigned short v = along[size_t(k) * size_t(w) + size_t(x)];
+                if (v != kUnusable)
+                    most = std::max(most, v);
+            }
+            out[at] = most;
+        }
+}
 
 } // namespace
 
@@ -186,7 +226,18 @@ int CSmoothRender::CalcDividingPath(int progressStart, int progressEnd)
         std::swap(m_lWidth, m_lHeight);
     if (CStitchOptions::ShowProgress(progressStart + (progressEnd - progressStart) / 2))
         return StitchCancelled;
-    const int found = DividingPathGlobal(graph);
+    // The seam keeps kSeamMargin cells from any difference: a seam through
+    // a narrow gap between two differing places (a subject that moved a
+    // little between the shots) takes each place from a different shot and
+    // shows the subject twice, and the blend across it mixes both.
+    int found = 0;
+    {
+        GraphMemory widened(size_t(m_lWidth) * size_t(m_lHeight));
+        if (!widened.get())
+            return StitchNullArgument;
+        WidenDifferences(graph, widened.get(), m_lWidth, m_lHeight, kSeamMargin);
+        found = DividingPathGlobal(widened.get());
+    }
     if (found != 0 || !m_pPath || m_pPath[0] < kMinPathRows + 2) {
         delete[] m_pPath;
         m_pPath = nullptr;

@@ -46,6 +46,7 @@ public:
     static constexpr unsigned short kNoSeamPoint = 0xFFFF; // record: row skipped
     static constexpr int kFlagLimit = 45;  // graph values up to this join smoothly
     static constexpr int kMinPathRows = 32;
+    static constexpr int kSeamMargin = 4;  // cells the seam keeps from a difference
     static constexpr int kOne = 4096;      // weight 1.0
 
     // overlap, rectA and rectB in panorama coordinates (rectA, rectB: where

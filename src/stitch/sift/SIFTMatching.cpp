@@ -184,7 +184,7 @@ __attribute__((target("avx2"))) void searchAvx2(const SearchTable& table, float 
 
 } // namespace
 
-std::vector<KeypointMatch> SiftNearestNeighbours(SIFTObject* first, SIFTObject* second)
+std::vector<KeypointMatch> SiftNearestNeighbours(SIFTObject* first, SIFTObject* second, int ratioPercent)
 {
     std::vector<KeypointMatch> matches;
     const std::vector<Keypoint*>& fa = first->features;
@@ -193,7 +193,7 @@ std::vector<KeypointMatch> SiftNearestNeighbours(SIFTObject* first, SIFTObject* 
         return matches;
     const int start = int(fa.front()->itsOriFV.size()) * 255 * 255;
     auto accept = [&](const Nearest& n, Keypoint* b) {
-        if (n.index >= 0 && n.best <= 80000 && 100LL * n.best < 36LL * n.second)
+        if (n.index >= 0 && n.best <= 80000 && 100LL * n.best < std::int64_t(ratioPercent) * n.second)
             matches.push_back({fa[size_t(n.index)], b, n.best, n.second});
     };
     // The plain scan, for descriptors of another length (unequal lengths stop the program).

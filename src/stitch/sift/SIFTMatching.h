@@ -20,8 +20,10 @@ void HoughGetPeak(const float* accumulator, float* b1, float* b2, float* b3, flo
 
 // The first step of the matching: for each feature of the second object the
 // nearest feature of the first within 0.2 radians of orientation, kept when
-// the distance ratio test passes. The matches point into both objects.
-std::vector<KeypointMatch> SiftNearestNeighbours(SIFTObject* first, SIFTObject* second);
+// the distance ratio test passes: the squared distance to the nearest
+// below ratioPercent per cent of that to the second nearest. The matches
+// point into both objects.
+std::vector<KeypointMatch> SiftNearestNeighbours(SIFTObject* first, SIFTObject* second, int ratioPercent = 36);
 
 // The affine plausibility test: a usable determinant, scales within 0.1 ..
 // 10 and a moderate shear (a mirrored map is tested with its matrix negated).
