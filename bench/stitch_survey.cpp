@@ -60,6 +60,7 @@
 // set names of the selection, nothing stitched), --verbose (every pair),
 // --views <folder> (the views written there and kept, to look at).
 // One line per set, then the table.
+#include "HandHeldJudge.h"
 #include "MovingSubject.h"
 #include "StitchRoadScene.h"
 
@@ -208,52 +209,12 @@ QList<SetPlan> allSets()
     return out;
 }
 
-// A view's estimated camera in one convention: pixel p of view a goes to
-// view b through rays d = K^-1 (p, 1) (the z sign the convention's own),
-// R_b^T R_a d, and back through K_b.
-struct Camera
-{
-    bool known = false;
-    double fx = 0, fy = 0, cx = 0, cy = 0;
-    double zSign = 1; // +1: rays look along +z (OpenCV), -1: along -z (the library)
-    // The library counts rows from the bottom (the engine hands it bottom-up
-    // bitmaps): the view's height there, 0 where rows run top-down.
-    int bottomUp = 0;
-    double R[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-};
-
-bool carry(const Camera& a, const Camera& b, QPointF p, QPointF* out)
-{
-    if (a.bottomUp)
-        p.setY(a.bottomUp - 1 - p.y());
-    const double d[3] = {(p.x() - a.cx) / a.fx, (p.y() - a.cy) / a.fy, a.zSign};
-    double w[3], v[3];
-    for (int r = 0; r < 3; ++r)
-        w[r] = a.R[3 * r] * d[0] + a.R[3 * r + 1] * d[1] + a.R[3 * r + 2] * d[2];
-    for (int r = 0; r < 3; ++r)
-        v[r] = b.R[r] * w[0] + b.R[3 + r] * w[1] + b.R[6 + r] * w[2];
-    const double z = v[2] * b.zSign;
-    if (!(z > 1e-9))
-        return false;
-    *out = QPointF(b.cx + b.fx * v[0] / z, b.cy + b.fy * v[1] / z);
-    if (b.bottomUp)
-        out->setY(b.bottomUp - 1 - out->y());
-    return std::isfinite(out->x()) && std::isfinite(out->y());
-}
-
-double percentile90(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(0.9 * double(values.size())))];
-}
+using HandHeld::Camera;
 
 // An overlapping pair and what it takes to judge it.
 struct Pair
 {
-    int from = 0, to = 0;
-    std::vector<QPointF> points, truth; // pixels of `from`, where they truly lie in `to`
+    HandHeld::PairTruth truth; // pixels of `from`, where they truly lie in `to`
     double bound = 3.0;
     double floor = 0.0;
 };
@@ -261,45 +222,29 @@ struct Pair
 QList<Pair> overlappingPairs(const MovingSubject& set)
 {
     QList<Pair> out;
-    const int n = set.count(), w = set.width(), h = set.height();
-    for (int a = 0; a < n; ++a)
-        for (int b = a + 1; b < n; ++b) {
-            Pair pair;
-            pair.from = b;
-            pair.to = a;
-            int total = 0;
-            for (int y = 4; y < h; y += 8)
-                for (int x = 4; x < w; x += 8) {
-                    ++total;
-                    QPointF t;
-                    if (set.map(b, a, QPointF(x, y), &t) && t.x() >= 0 && t.y() >= 0 && t.x() <= w - 1
-                        && t.y() <= h - 1) {
-                        pair.points.push_back(QPointF(x, y));
-                        pair.truth.push_back(t);
-                    }
-                }
-            if (pair.points.size() * 5 < size_t(total))
-                continue;
-            std::vector<cv::Point2d> src, dst;
-            for (size_t i = 0; i < pair.points.size(); ++i) {
-                src.emplace_back(pair.points[i].x(), pair.points[i].y());
-                dst.emplace_back(pair.truth[i].x(), pair.truth[i].y());
-            }
-            const cv::Mat H = cv::findHomography(src, dst, 0);
-            std::vector<double> misses;
-            if (!H.empty()) {
-                for (size_t i = 0; i < src.size(); ++i) {
-                    const double* m = H.ptr<double>();
-                    const double z = m[6] * src[i].x + m[7] * src[i].y + m[8];
-                    const double u = (m[0] * src[i].x + m[1] * src[i].y + m[2]) / z;
-                    const double v = (m[3] * src[i].x + m[4] * src[i].y + m[5]) / z;
-                    misses.push_back(std::hypot(u - dst[i].x, v - dst[i].y));
-                }
-            }
-            pair.floor = percentile90(misses);
-            pair.bound = std::max(3.0, pair.floor + 1.0);
-            out << pair;
+    for (const HandHeld::PairTruth& truth : HandHeld::overlappingPairs(set)) {
+        Pair pair;
+        pair.truth = truth;
+        std::vector<cv::Point2d> src, dst;
+        for (size_t i = 0; i < truth.points.size(); ++i) {
+            src.emplace_back(truth.points[i].x(), truth.points[i].y());
+            dst.emplace_back(truth.truth[i].x(), truth.truth[i].y());
         }
+        const cv::Mat H = cv::findHomography(src, dst, 0);
+        std::vector<double> misses;
+        if (!H.empty()) {
+            for (size_t i = 0; i < src.size(); ++i) {
+                const double* m = H.ptr<double>();
+                const double z = m[6] * src[i].x + m[7] * src[i].y + m[8];
+                const double u = (m[0] * src[i].x + m[1] * src[i].y + m[2]) / z;
+                const double v = (m[3] * src[i].x + m[4] * src[i].y + m[5]) / z;
+                misses.push_back(std::hypot(u - dst[i].x, v - dst[i].y));
+            }
+        }
+        pair.floor = HandHeld::percentile90(misses);
+        pair.bound = std::max(3.0, pair.floor + 1.0);
+        out << pair;
+    }
     return out;
 }
 
@@ -322,24 +267,15 @@ void judge(const QList<Pair>& pairs, const std::vector<Camera>& cameras, bool ve
 {
     outcome->dropped = int(std::count_if(cameras.begin(), cameras.end(), [](const Camera& c) { return !c.known; }));
     for (const Pair& pair : pairs) {
-        const Camera& a = cameras[size_t(pair.from)];
-        const Camera& b = cameras[size_t(pair.to)];
-        if (!a.known || !b.known)
+        const double error = HandHeld::pairError(pair.truth, cameras);
+        if (error < 0)
             continue;
-        std::vector<double> misses;
-        for (size_t i = 0; i < pair.points.size(); ++i) {
-            QPointF q;
-            misses.push_back(carry(a, b, pair.points[i], &q) ? std::hypot(q.x() - pair.truth[i].x(),
-                                                                          q.y() - pair.truth[i].y())
-                                                             : 1e9);
-        }
-        const double error = percentile90(misses);
         if (error > pair.bound)
             ++outcome->badPairs;
         outcome->worst = std::max(outcome->worst, error);
         if (verbose)
-            std::printf("    %s pair %d-%d: %.2f px (bound %.2f, homography floor %.2f)\n", qPrintable(who), pair.from,
-                        pair.to, std::min(error, 1e6), pair.bound, pair.floor);
+            std::printf("    %s pair %d-%d: %.2f px (bound %.2f, homography floor %.2f)\n", qPrintable(who),
+                        pair.truth.from, pair.truth.to, std::min(error, 1e6), pair.bound, pair.floor);
     }
     outcome->verdict = outcome->badPairs || outcome->dropped ? Verdict::Wrong : Verdict::Right;
     if (outcome->dropped)
@@ -371,28 +307,9 @@ Outcome runOurs(const SetPlan& plan, const MovingSubject& set, const QStringList
         return outcome;
     }
     const CStitchOptions* job = engine.handle();
-    std::vector<Camera> cameras(size_t(set.count()));
     const CStitchMatrix& grid = job->m_Matrix;
-    for (int r = 0; r < grid.m_lRows; ++r)
-        for (int c = 0; c < grid.m_lCols; ++c) {
-            const CStitchElement* e = grid.GetElement(c, r);
-            if (!e)
-                continue;
-            const auto found = viewOfFile.constFind(e->m_Pyramid.m_strName);
-            if (found == viewOfFile.constEnd())
-                continue;
-            Camera& camera = cameras[size_t(found.value())];
-            camera.known = true;
-            camera.fx = camera.fy = job->m_dFocalLength;
-            camera.cx = (set.width() - 1) * 0.5;
-            camera.cy = (set.height() - 1) * 0.5;
-            camera.zSign = -1;
-            camera.bottomUp = set.height();
-            std::copy(e->m_Transform.m_Matrix, e->m_Transform.m_Matrix + 9, camera.R);
-        }
-    for (const QString& path : engine.leftOutPhotos())
-        if (viewOfFile.contains(path))
-            cameras[size_t(viewOfFile.value(path))].known = false;
+    const std::vector<Camera> cameras = HandHeld::engineCameras(job, viewOfFile, set.count(), set.width(),
+                                                                set.height(), engine.leftOutPhotos());
     if (verbose) {
         std::printf("    ours grid %dx%d, focal %.1f (true %.1f)\n", grid.m_lCols, grid.m_lRows, job->m_dFocalLength,
                     set.focal());

@@ -1,0 +1,113 @@
+// The panorama engine on hand-held sets of real photographs (rolls, tilts,
+// exposure steps, vignetting, barrel distortion, noise, JPEG), as the
+// hand-held survey shoots them: sets whose pairs block matching alone put
+// 6 to 17 pixels off while their overlaps agreed closely enough to pass,
+// and a set of water that cannot be placed. Every pair of a stitched set is
+// judged against the render's truth.
+#include "HandHeldJudge.h"
+#include "MovingSubject.h"
+
+#include "panorama/engine/IQPanoramaEngine.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPanoramaHandHeld : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void stitchesOrRefuses_data();
+    void stitchesOrRefuses();
+};
+
+void TestPanoramaHandHeld::initTestCase()
+{
+    if (!QFileInfo::exists(MovingSubject::matePhoto("Dune.jpg")))
+        QSKIP("mate-backgrounds is not installed (scripts/test installs it)");
+    if (MovingSubject::plasmaPhoto("FallenLeaf").isEmpty())
+        QSKIP("plasma-workspace-wallpapers is not installed (scripts/test installs it)");
+}
+
+void TestPanoramaHandHeld::stitchesOrRefuses_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<int>("style"); // 0 row, 1 column, 3 tile
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("overlap");
+    QTest::addColumn<int>("variant"); // where the set's hand starts in the fixed patterns
+    QTest::addColumn<bool>("joinable");
+    QTest::newRow("row of 4, fallen leaves")
+        << MovingSubject::plasmaPhoto("FallenLeaf") << 0 << 4 << 1 << 0.36 << 72 << true;
+    QTest::newRow("row of 5, blinds") << MovingSubject::matePhoto("Blinds.jpg") << 0 << 5 << 1 << 0.35 << 10 << true;
+    QTest::newRow("column of 3, garden") << MovingSubject::matePhoto("Garden.jpg") << 1 << 1 << 3 << 0.35 << 92 << true;
+    QTest::newRow("column of 3, sand") << MovingSubject::matePhoto("Dune.jpg") << 1 << 1 << 3 << 0.37 << 62 << true;
+    QTest::newRow("column of 3, flowers")
+        << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.37 << 200 << true;
+    // Ripples with nothing to tell one place from the next: refused, not
+    // joined a few ripples off.
+    QTest::newRow("row of 4, water") << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1 << 0.37 << 25
+                                     << false;
+}
+
+void TestPanoramaHandHeld::stitchesOrRefuses()
+{
+    QFETCH(QString, scene);
+    QFETCH(int, style);
+    QFETCH(int, cols);
+    QFETCH(int, rows);
+    QFETCH(double, overlap);
+    QFETCH(int, variant);
+    QFETCH(bool, joinable);
+    MovingSubject::Setup setup = MovingSubject::Setup::views(scene, style, cols, rows);
+    setup.overlap = overlap;
+    setup.maxRoll = 2.5;
+    setup.variant = variant;
+    const MovingSubject set(setup);
+    QVERIFY(set.isValid());
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QStringList files;
+    QHash<QString, int> viewOfFile;
+    for (int view = 0; view < set.count(); ++view) {
+        const QString path = folder.filePath(QStringLiteral("view%1.png").arg(view));
+        QVERIFY(set.view(view).save(path, "PNG"));
+        files << path;
+        viewOfFile.insert(path, view);
+    }
+    const tagStitchStyle stitchStyle =
+        style == 1 ? StitchStyleVertical : style == 3 ? StitchStyleTile : StitchStyleHorizontal;
+    IQPanoramaEngine engine(stitchStyle, StitchOutputOriginal);
+    QList<QString> ordered;
+    tagRECT crop{0, 0, 0, 0};
+    int code = -100;
+    const QImage result = engine.stitch(files, ordered, &crop, &code);
+    if (!joinable) {
+        // Refused with a code and no picture, or joined right: never a wrong
+        // panorama reported as success.
+        if (code != 0) {
+            QVERIFY(result.isNull());
+            return;
+        }
+    }
+    QCOMPARE(code, 0);
+    QVERIFY(!result.isNull());
+    QVERIFY(engine.leftOutPhotos().isEmpty());
+    const std::vector<HandHeld::Camera> cameras = HandHeld::engineCameras(
+        engine.handle(), viewOfFile, set.count(), set.width(), set.height(), engine.leftOutPhotos());
+    const QList<HandHeld::PairTruth> pairs = HandHeld::overlappingPairs(set);
+    QVERIFY(pairs.size() >= set.count() - 1);
+    for (const HandHeld::PairTruth& pair : pairs) {
+        const double error = HandHeld::pairError(pair, cameras);
+        // 3 pixels: what the best homography leaves of the lens's
+        // distortion in these views is under 1.
+        QVERIFY2(error >= 0.0 && error < 3.0,
+                 qPrintable(QStringLiteral("views %1-%2: %3 px").arg(pair.from).arg(pair.to).arg(error)));
+    }
+}
+
+QTEST_MAIN(TestPanoramaHandHeld)
+#include "tst_panoramahandheld.moc"
