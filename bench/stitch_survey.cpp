@@ -58,7 +58,8 @@
 // look), --held-out, --all, --only <text> (sets whose name contains it),
 // --threads <n> (both stitchers on n threads), --no-opencv, --list (the
 // set names of the selection, nothing stitched), --verbose (every pair),
-// --views <folder> (the views written there and kept, to look at).
+// --views <folder> (the views written there and kept, to look at, with
+// our panorama of each set stitched as ours.png).
 // One line per set, then the table.
 #include "HandHeldJudge.h"
 #include "MovingSubject.h"
@@ -288,7 +289,7 @@ tagStitchStyle styleOf(int style)
 }
 
 Outcome runOurs(const SetPlan& plan, const MovingSubject& set, const QStringList& files, const QList<Pair>& pairs,
-                bool verbose)
+                bool verbose, const QString& panorama)
 {
     Outcome outcome;
     QHash<QString, int> viewOfFile;
@@ -306,6 +307,8 @@ Outcome runOurs(const SetPlan& plan, const MovingSubject& set, const QStringList
         outcome.verdict = Verdict::Refused;
         return outcome;
     }
+    if (!panorama.isEmpty())
+        result.save(panorama, "PNG");
     const CStitchOptions* job = engine.handle();
     const CStitchMatrix& grid = job->m_Matrix;
     const std::vector<Camera> cameras = HandHeld::engineCameras(job, viewOfFile, set.count(), set.width(),
@@ -516,7 +519,8 @@ int main(int argc, char** argv)
             files << path;
         }
         const QList<Pair> pairs = overlappingPairs(set);
-        const Outcome a = runOurs(plan, set, files, pairs, verbose);
+        const Outcome a = runOurs(plan, set, files, pairs, verbose,
+                                  keep.isEmpty() ? QString() : dir.filePath(sub + QStringLiteral("/ours.png")));
         ours[int(plan.kind)].add(a);
         Outcome b;
         if (withOpenCv) {

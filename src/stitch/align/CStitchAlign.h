@@ -218,7 +218,10 @@ public:
     // features' twins and rotation replace the pair's where their overlap
     // is not refused and agrees no less than kSiftCloseSlack less closely
     // than block matching's (or block matching's was refused or could not
-    // be judged); the pair then counts as measured. Otherwise the pair is
+    // be judged); the pair then counts as measured. Found on a layer
+    // coarser than the working one, they replace a pair block matching
+    // placed only where their overlap agrees more than kSiftCloseSlack
+    // more closely: their twins are the coarser. Otherwise the pair is
     // left as it was, for VerifyPairs to judge. Block matching searches
     // near the coarse offset only, so a coarse offset a board off along
     // siding, or one led astray in a tile's corner, is never left; features

@@ -264,12 +264,18 @@ int CStitchAlign::SecondOpinion(int working)
         PairAgreement after;
         if (const int code = MeasurePair(p.col, p.row, p.horizontal, layer, &after))
             return code;
-        // Features matched over the whole overlap place a pair more
-        // closely than blocks searched near a coarse offset, and find the
-        // right place where that offset was a repeat of a pattern off. They
-        // stand unless their overlap agrees less closely than the blocks'.
+        // Features matched over the whole overlap find the right place
+        // where block matching's coarse offset was a repeat of a pattern
+        // off, and place a pair more closely than blocks on the same layer.
+        // Found on a coarser layer than the working one (large photos),
+        // their twins are coarser than block matching's: there they replace
+        // a pair block matching placed only where their overlap agrees
+        // clearly more closely. Elsewhere they stand unless their overlap
+        // agrees less closely.
+        const bool placed = saved.measured && !saved.defaulted && j.before.judged && !Refused(j.before);
+        const bool coarser = placed && siftLayer > working && after.close <= j.before.close + kSiftCloseSlack;
         const bool agrees = after.judged && !Refused(after) && after.close >= kSiftMinimumClose;
-        const bool stands = agrees
+        const bool stands = !coarser && agrees
                             && (!j.before.judged || Refused(j.before)
                                 || after.close >= j.before.close - kSiftCloseSlack);
         if (!stands) {
