@@ -68,46 +68,54 @@ private:
     unsigned short* m_values = nullptr;
 };
 
-// The largest difference within `radius` cells along rows, then along
-// columns, of every usable cell; unusable cells stay so and lend their
-// value to no other.
-void WidenDifferences(const unsigned short* graph, unsigned short* out, int w, int h, int radius)
+} // namespace
+
+// Rows first, in place, then columns: a column's window reaches rows above
+// that are already written, so their row-pass values wait in a ring of
+// radius + 1 rows. Unusable cells stay so and lend their value to no other.
+bool CSmoothRender::WidenDifferences(unsigned short* graph, int w, int h, int radius)
 {
-    constexpr unsigned short kUnusable = CSmoothRender::kUnusable;
-    std::vector<unsigned short> along(size_t(w) * size_t(h));
+    if (radius <= 0 || w <= 0 || h <= 0)
+        return true;
+    const size_t width = size_t(w);
+    const size_t ringRows = size_t(radius) + 1;
+    std::unique_ptr<unsigned short[]> ring(new (std::nothrow) unsigned short[ringRows * width + width]);
+    if (!ring)
+        return false;
+    unsigned short* source = ring.get() + ringRows * width; // one row as it was
     for (int y = 0; y < h; ++y) {
-        const unsigned short* in = graph + size_t(y) * size_t(w);
-        unsigned short* row = along.data() + size_t(y) * size_t(w);
+        unsigned short* row = graph + size_t(y) * width;
+        std::copy(row, row + width, source);
         for (int x = 0; x < w; ++x) {
-            if (in[x] == kUnusable) {
-                row[x] = kUnusable;
+            if (source[x] == kUnusable)
                 continue;
-            }
             unsigned short most = 0;
             for (int k = std::max(0, x - radius); k <= std::min(w - 1, x + radius); ++k)
-                if (in[k] != kUnusable)
-                    most = std::max(most, in[k]);
+                if (source[k] != kUnusable)
+                    most = std::max(most, source[k]);
             row[x] = most;
         }
     }
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
+        unsigned short* row = graph + size_t(y) * width;
+        unsigned short* kept = ring.get() + size_t(y % int(ringRows)) * width;
+        std::copy(row, row + width, kept);
         for (int x = 0; x < w; ++x) {
-            const size_t at = size_t(y) * size_t(w) + size_t(x);
-            if (along[at] == kUnusable) {
-                out[at] = kUnusable;
+            if (kept[x] == kUnusable)
                 continue;
-            }
             unsigned short most = 0;
             for (int k = std::max(0, y - radius); k <= std::min(h - 1, y + radius); ++k) {
-                const unsigned short v = along[size_t(k) * size_t(w) + size_t(x)];
+                // Rows up to y are written already: theirs wait in the ring.
+                const unsigned short v = k <= y ? ring[size_t(k % int(ringRows)) * width + size_t(x)]
+                                                : graph[size_t(k) * width + size_t(x)];
                 if (v != kUnusable)
                     most = std::max(most, v);
             }
-            out[at] = most;
+            row[x] = most;
         }
+    }
+    return true;
 }
-
-} // namespace
 
 CSmoothRender::CSmoothRender(CStitchOptions* options, CImage* imageA, CMask* maskA, CImage* imageB, CMask* maskB)
     : m_pImageA(imageA), m_pMaskA(maskA), m_pImageB(imageB), m_pMaskB(maskB), m_pOptions(options)
@@ -232,10 +240,13 @@ int CSmoothRender::CalcDividingPath(int progressStart, int progressEnd)
     // shows the subject twice, and the blend across it mixes both.
     int found = 0;
     {
-        GraphMemory widened(size_t(m_lWidth) * size_t(m_lHeight));
+        const size_t cells = size_t(m_lWidth) * size_t(m_lHeight);
+        GraphMemory widened(cells);
         if (!widened.get())
             return StitchNullArgument;
-        WidenDifferences(graph, widened.get(), m_lWidth, m_lHeight, kSeamMargin);
+        std::copy(graph, graph + cells, widened.get());
+        if (!WidenDifferences(widened.get(), m_lWidth, m_lHeight, kSeamMargin))
+            return StitchNullArgument;
         found = DividingPathGlobal(widened.get());
     }
     if (found != 0 || !m_pPath || m_pPath[0] < kMinPathRows + 2) {

@@ -62,6 +62,11 @@ public:
     int DifferenceMap(unsigned short* graph);
     // Stores a new record in the object (always 0).
     int DividingPathGlobal(const unsigned short* graph);
+    // Each usable cell takes the largest value within `radius` cells along
+    // its row, then along its column, of the usable cells (a square window
+    // where all are usable), in place: the seam search keeps that far from
+    // any difference. False when its few rows of buffer cannot be had.
+    static bool WidenDifferences(unsigned short* graph, int w, int h, int radius);
     int BackupForAdjustPath(const unsigned short* graph);
     int SetWeightedFlags(const unsigned short* graph);
     // element: grid column and row of the seam's first image; overlapA/B in

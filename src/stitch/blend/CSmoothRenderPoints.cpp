@@ -136,7 +136,17 @@ int CSmoothRender::SearchRun(tagPOINT element, bool horizontal, tagRECT overlapA
     const int layer = std::clamp(m_pOptions->m_lWorkingLayer, 0, 31);
     m_lHalfWidth = std::min((width - 1) / 2, std::max(128 >> layer, width / 8));
 
-    int result = DividingPathByPoints(graph, element, points, skip, changed);
+    // The new seam keeps the same margin from differences as the first
+    // search did; the blend flags read the true graph.
+    const size_t cells = size_t(width) * size_t(height);
+    std::unique_ptr<unsigned short[]> widened(new (std::nothrow) unsigned short[cells]);
+    if (!widened)
+        return StitchNullArgument;
+    std::copy(graph, graph + cells, widened.get());
+    if (!WidenDifferences(widened.get(), width, height, kSeamMargin))
+        return StitchNullArgument;
+    int result = DividingPathByPoints(widened.get(), element, points, skip, changed);
+    widened.reset();
     if (result == 0 && *changed && !skip && m_pPath && m_pPath[0] >= 3) {
         m_lBandWidth = 2 * m_lHalfWidth + 1;
         m_lPathRows = m_pPath[0] - 2;

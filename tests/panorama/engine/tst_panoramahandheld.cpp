@@ -24,10 +24,8 @@ private slots:
 
 void TestPanoramaHandHeld::initTestCase()
 {
-    if (!QFileInfo::exists(MovingSubject::matePhoto("Dune.jpg")))
-        QSKIP("mate-backgrounds is not installed (scripts/test installs it)");
-    if (MovingSubject::plasmaPhoto("FallenLeaf").isEmpty())
-        QSKIP("plasma-workspace-wallpapers is not installed (scripts/test installs it)");
+    if (const char* missing = MovingSubject::missingPhotoPackage("Dune.jpg", "FallenLeaf"))
+        QSKIP(missing);
 }
 
 void TestPanoramaHandHeld::stitchesOrRefuses_data()

@@ -82,6 +82,7 @@ private slots:
     void globalPath_data();
     void globalPath();
     void searchMatchesPlainRule();
+    void widenKeepsAMargin();
     void windowRule_data();
     void windowRule();
     void shortOrNarrowOverlaps_data();
@@ -307,6 +308,52 @@ void TestSmoothRender::searchMatchesPlainRule()
         QCOMPARE(search.run(g, w), expected);
     }
     QVERIFY(splits > 5);
+}
+
+void TestSmoothRender::widenKeepsAMargin()
+{
+    // Radius 2: a cell takes the largest value of its 5 x 5 square. An
+    // unusable cell stays so and lends nothing: the cells round (1, 1) stay
+    // 0, not 65535. The spikes: 100 at (4, 3), 30 at (7, 6).
+    constexpr int w = 9;
+    constexpr int h = 7;
+    std::vector<unsigned short> g(size_t(w * h), 0);
+    g[3 * w + 4] = 100;
+    g[6 * w + 7] = 30;
+    g[1 * w + 1] = U;
+    g[3 * w + 0] = U;
+    const std::vector<unsigned short> expected = {
+        0, 0, 0,   0,   0,   0,   0,   0,  0,  //
+        0, U, 100, 100, 100, 100, 100, 0,  0,  //
+        0, 0, 100, 100, 100, 100, 100, 0,  0,  //
+        U, 0, 100, 100, 100, 100, 100, 0,  0,  //
+        0, 0, 100, 100, 100, 100, 100, 30, 30, //
+        0, 0, 100, 100, 100, 100, 100, 30, 30, //
+        0, 0, 0,   0,   0,   30,  30,  30, 30, //
+    };
+    std::vector<unsigned short> widened = g;
+    QVERIFY(CSmoothRender::WidenDifferences(widened.data(), w, h, 2));
+    QCOMPARE(widened, expected);
+    // A tall graph, all usable, checks the ring of rows against the square
+    // window taken the plain way.
+    QRandomGenerator random(7);
+    const int tw = 23;
+    const int th = 61;
+    std::vector<unsigned short> tall(size_t(tw * th));
+    for (auto& v : tall)
+        v = (unsigned short)random.bounded(766);
+    std::vector<unsigned short> plain(tall.size());
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            unsigned short most = 0;
+            for (int v = std::max(0, y - 4); v <= std::min(th - 1, y + 4); ++v)
+                for (int u = std::max(0, x - 4); u <= std::min(tw - 1, x + 4); ++u)
+                    if (tall[size_t(v * tw + u)] != U)
+                        most = std::max(most, tall[size_t(v * tw + u)]);
+            plain[size_t(y * tw + x)] = tall[size_t(y * tw + x)] == U ? U : most;
+        }
+    QVERIFY(CSmoothRender::WidenDifferences(tall.data(), tw, th, 4));
+    QCOMPARE(tall, plain);
 }
 
 void TestSmoothRender::windowRule_data()

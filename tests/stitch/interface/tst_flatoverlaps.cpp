@@ -25,10 +25,8 @@ private slots:
 
 void TestFlatOverlaps::initTestCase()
 {
-    if (!QFileInfo::exists(MovingSubject::matePhoto("Storm.jpg")))
-        QSKIP("mate-backgrounds is not installed (scripts/test installs it)");
-    if (MovingSubject::plasmaPhoto("PastelHills").isEmpty())
-        QSKIP("plasma-workspace-wallpapers is not installed (scripts/test installs it)");
+    if (const char* missing = MovingSubject::missingPhotoPackage("Storm.jpg", "PastelHills"))
+        QSKIP(missing);
 }
 
 void TestFlatOverlaps::wholeOrRefused_data()

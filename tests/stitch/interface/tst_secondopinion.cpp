@@ -25,10 +25,8 @@ private slots:
 
 void TestSecondOpinion::initTestCase()
 {
-    if (!QFileInfo::exists(MovingSubject::matePhoto("GreenMeadow.jpg")))
-        QSKIP("mate-backgrounds is not installed (scripts/test installs it)");
-    if (MovingSubject::plasmaPhoto("Path").isEmpty())
-        QSKIP("plasma-workspace-wallpapers is not installed (scripts/test installs it)");
+    if (const char* missing = MovingSubject::missingPhotoPackage("GreenMeadow.jpg", "Path"))
+        QSKIP(missing);
 }
 
 void TestSecondOpinion::stitchesEveryPairRight_data()

@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -132,6 +133,15 @@ QString MovingSubject::plasmaPhoto(const char* name)
             width = w, best = images.filePath(file);
     }
     return best;
+}
+
+const char* MovingSubject::missingPhotoPackage(const char* mate, const char* plasma)
+{
+    if (!QFileInfo::exists(matePhoto(mate)))
+        return "mate-backgrounds is not installed (scripts/test installs it)";
+    if (plasmaPhoto(plasma).isEmpty())
+        return "plasma-workspace-wallpapers is not installed (scripts/test installs it)";
+    return nullptr;
 }
 
 CStitchOptions* MovingSubject::loadedJob(StitchTestHost& host, const QList<int>& views, QStringList* names) const

@@ -68,6 +68,9 @@ public:
     // it is not installed).
     static QString matePhoto(const char* name);
     static QString plasmaPhoto(const char* name);
+    // Why a test of both packages' photographs must skip: null when the
+    // named photograph of each is installed.
+    static const char* missingPhotoPackage(const char* mate, const char* plasma);
 
     explicit MovingSubject(const Setup& setup);
     ~MovingSubject();
