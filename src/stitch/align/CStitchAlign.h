@@ -257,13 +257,20 @@ public:
     // length. Every pair's model then becomes the one the global turns
     // imply, so a pair that disagreed is re-placed by the set's evidence,
     // and the focal length is the fitted one, with no bound a real lens
-    // exceeds. StitchPairMismatch when a pair kept still lies more than
+    // exceeds. The focal length is fitted with a radial bend of the lens
+    // as a further unknown (up to kBundleLensBend), the turns then again
+    // with the straight lens the renderers draw: a straight fit of a
+    // slightly barrelled lens came out 4 to 8 % long on columns.
+    // StitchPairMismatch when a pair kept still lies more than
     // kBundleDisagree pixels of the working layer (median) from the fit:
     // the photos' own pairs do not make one set. Else 0.
     int BundleAdjust(int working);
     static constexpr double kBundleHuber = 2.0;
     static constexpr double kBundleOutlier = 2.0;
     static constexpr double kBundleDisagree = 3.0;
+    // The largest lens bend the fit lends the focal length (k at half the
+    // longest side).
+    static constexpr double kBundleLensBend = 0.3;
     static constexpr double kLoopMismatch = 6.0;
 
 private:

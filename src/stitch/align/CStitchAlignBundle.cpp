@@ -70,24 +70,51 @@ struct BundlePair
     bool used = true;
 };
 
+// A lens's barrel or pincushion in the fit: a photo's point m (from its
+// centre) is where the ideal ray's point m (1 + k |m|^2 / L^2) was drawn.
+// k = 0 is the renderers' own model.
+struct Lens
+{
+    double k = 0.0;
+    double inverseSquare = 0.0; // 1 / L^2
+};
+
 // Where the neighbour's point lands in the element under the global turns
 // and the focal length; false behind the element's camera.
-bool Project(const Mat3& relative, double f, const BundlePair& p, size_t k, double* u, double* v)
+bool Project(const Mat3& relative, double f, const Lens& lens, const BundlePair& p, size_t k, double* u, double* v)
 {
     const double* t = &p.twins[4 * k];
-    const double q[3] = {t[2] - p.cxB, t[3] - p.cyB, -f};
+    double bx = t[2] - p.cxB, by = t[3] - p.cyB;
+    if (lens.k != 0.0) {
+        const double grow = 1.0 + lens.k * (bx * bx + by * by) * lens.inverseSquare;
+        bx *= grow, by *= grow;
+    }
+    const double q[3] = {bx, by, -f};
     const double wx = relative(0, 0) * q[0] + relative(0, 1) * q[1] + relative(0, 2) * q[2];
     const double wy = relative(1, 0) * q[0] + relative(1, 1) * q[1] + relative(1, 2) * q[2];
     const double wz = relative(2, 0) * q[0] + relative(2, 1) * q[1] + relative(2, 2) * q[2];
     if (!(wz < 0.0))
         return false;
-    *u = wx / wz * -f + p.cxA;
-    *v = wy / wz * -f + p.cyA;
+    double ax = wx / wz * -f, ay = wy / wz * -f;
+    if (lens.k != 0.0) {
+        // Back to where the photo drew it: a few fixed-point steps suffice
+        // for the slight bends of real lenses.
+        double mx = ax, my = ay;
+        for (int step = 0; step < 4; ++step) {
+            const double grow = 1.0 + lens.k * (mx * mx + my * my) * lens.inverseSquare;
+            if (!(grow > 0.1))
+                return false;
+            mx = ax / grow, my = ay / grow;
+        }
+        ax = mx, ay = my;
+    }
+    *u = ax + p.cxA;
+    *v = ay + p.cyA;
     return true;
 }
 
 // The residuals of every used pair's twins, two a twin.
-void Residuals(const std::vector<Mat3>& turns, double f, const std::vector<BundlePair>& pairs,
+void Residuals(const std::vector<Mat3>& turns, double f, const Lens& lens, const std::vector<BundlePair>& pairs,
                std::vector<double>* out)
 {
     out->clear();
@@ -97,7 +124,7 @@ void Residuals(const std::vector<Mat3>& turns, double f, const std::vector<Bundl
         const Mat3 relative = Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]);
         for (size_t k = 0; k < p.twins.size() / 4; ++k) {
             double u, v;
-            if (Project(relative, f, p, k, &u, &v)) {
+            if (Project(relative, f, lens, p, k, &u, &v)) {
                 out->push_back(u - p.twins[4 * k]);
                 out->push_back(v - p.twins[4 * k + 1]);
             } else {
@@ -116,7 +143,7 @@ double PairMedian(const std::vector<Mat3>& turns, double f, const BundlePair& p)
     std::vector<double> d;
     for (size_t k = 0; k < p.twins.size() / 4; ++k) {
         double u, v;
-        d.push_back(Project(relative, f, p, k, &u, &v) ? std::hypot(u - p.twins[4 * k], v - p.twins[4 * k + 1]) : 1e9);
+        d.push_back(Project(relative, f, Lens(), p, k, &u, &v) ? std::hypot(u - p.twins[4 * k], v - p.twins[4 * k + 1]) : 1e9);
     }
     if (d.empty())
         return 0.0;
@@ -226,14 +253,21 @@ int CStitchAlign::BundleAdjust(int working)
 
     // Levenberg-Marquardt over a turn per element (the reference fixed) and
     // the focal length, the twins weighed by Huber's rule.
-    auto fit = [&]() {
+    // withLens: the lens's bend is an unknown too; without, it is the
+    // renderers' straight lens. withFocal: the focal length is an unknown.
+    Lens lens;
+    lens.inverseSquare = 4.0 / (double(longest) * longest);
+    auto fitWith = [&](bool withFocal, bool withLens) {
         std::vector<int> slot(size_t(count), -1);
         int unknowns = 0;
         for (int i = 0; i < count; ++i)
             if (placed[size_t(i)] && i != reference)
                 slot[size_t(i)] = unknowns++ * 3;
-        const int focalSlot = unknowns * 3;
-        const int n = focalSlot + 1;
+        const int focalSlot = withFocal ? unknowns * 3 : -1;
+        const int lensSlot = withLens ? unknowns * 3 + (withFocal ? 1 : 0) : -1;
+        const int n = unknowns * 3 + (withFocal ? 1 : 0) + (withLens ? 1 : 0);
+        if (n == 0)
+            return;
         double lambda = 1e-3;
         const size_t unknownCount = static_cast<size_t>(n);
         std::vector<double> r0, r1, jac;
@@ -254,7 +288,7 @@ int CStitchAlign::BundleAdjust(int working)
             return total;
         };
         for (int iteration = 0; iteration < 40; ++iteration) {
-            Residuals(turns, f, pairs, &r0);
+            Residuals(turns, f, lens, pairs, &r0);
             std::vector<double> weights;
             const double before = cost(r0, &weights);
             const size_t m = r0.size();
@@ -267,16 +301,26 @@ int CStitchAlign::BundleAdjust(int working)
                     double w[3] = {0, 0, 0};
                     w[axis] = 1e-6;
                     turns[size_t(i)] = Mul(Turn(w), keep);
-                    Residuals(turns, f, pairs, &r1);
+                    Residuals(turns, f, lens, pairs, &r1);
                     for (size_t k = 0; k < m; ++k)
                         jac[k * size_t(n) + size_t(slot[size_t(i)] + axis)] = (r1[k] - r0[k]) / 1e-6;
                 }
                 turns[size_t(i)] = keep;
             }
-            const double df = 1e-4 * f;
-            Residuals(turns, f + df, pairs, &r1);
-            for (size_t k = 0; k < m; ++k)
-                jac[k * size_t(n) + size_t(focalSlot)] = (r1[k] - r0[k]) / df;
+            if (withFocal) {
+                const double df = 1e-4 * f;
+                Residuals(turns, f + df, lens, pairs, &r1);
+                for (size_t k = 0; k < m; ++k)
+                    jac[k * size_t(n) + size_t(focalSlot)] = (r1[k] - r0[k]) / df;
+            }
+            if (withLens) {
+                constexpr double dk = 1e-5;
+                Lens bent = lens;
+                bent.k += dk;
+                Residuals(turns, f, bent, pairs, &r1);
+                for (size_t k = 0; k < m; ++k)
+                    jac[k * size_t(n) + size_t(lensSlot)] = (r1[k] - r0[k]) / dk;
+            }
             std::fill(normal.begin(), normal.end(), 0.0);
             std::fill(gradient.begin(), gradient.end(), 0.0);
             for (size_t k = 0; k < m; ++k) {
@@ -307,11 +351,15 @@ int CStitchAlign::BundleAdjust(int working)
                 for (int i = 0; i < count; ++i)
                     if (slot[size_t(i)] >= 0)
                         trial[size_t(i)] = Mul(Turn(&step[size_t(slot[size_t(i)])]), turns[size_t(i)]);
-                const double trialF = std::clamp(f + step[size_t(focalSlot)], fMin, fMax);
-                Residuals(trial, trialF, pairs, &r1);
+                const double trialF = withFocal ? std::clamp(f + step[size_t(focalSlot)], fMin, fMax) : f;
+                Lens trialLens = lens;
+                if (withLens)
+                    trialLens.k = std::clamp(lens.k + step[size_t(lensSlot)], -kBundleLensBend, kBundleLensBend);
+                Residuals(trial, trialF, trialLens, pairs, &r1);
                 if (cost(r1, nullptr) < before) {
                     turns = trial;
                     f = trialF;
+                    lens = trialLens;
                     lambda = std::max(lambda * 0.3, 1e-9);
                     improved = true;
                 } else {
@@ -323,6 +371,16 @@ int CStitchAlign::BundleAdjust(int working)
         }
     };
 
+    // The focal length comes from a fit that lets the lens bend: fitted with
+    // a straight lens it takes up the bend and comes out several percent
+    // long, which puts the far parts of every overlap pixels apart. The
+    // turns are then fitted again with the straight lens the renderers
+    // draw, at that focal length.
+    auto fit = [&]() {
+        fitWith(true, true);
+        lens.k = 0.0;
+        fitWith(false, false);
+    };
     fit();
     // A pair that disagrees with what the rest of the set says is left
     // out of the fit while the others still join every photo; its place

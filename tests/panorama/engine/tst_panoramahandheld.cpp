@@ -44,6 +44,10 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     QTest::newRow("column of 3, sand") << MovingSubject::matePhoto("Dune.jpg") << 1 << 1 << 3 << 0.37 << 62 << true;
     QTest::newRow("column of 3, flowers")
         << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.37 << 200 << true;
+    // A wide lens's slight barrel: fitted as if straight, the focal length
+    // came out 4 % long and the far end of one overlap 3.4 pixels off.
+    QTest::newRow("column of 3, butterfly")
+        << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.36 << 188 << true;
     // Ripples with nothing to tell one place from the next: refused, not
     // joined a few ripples off.
     QTest::newRow("row of 4, water") << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1 << 0.37 << 25
