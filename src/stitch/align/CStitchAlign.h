@@ -258,9 +258,9 @@ public:
     // imply, so a pair that disagreed is re-placed by the set's evidence,
     // and the focal length is the fitted one, with no bound a real lens
     // exceeds. The focal length is fitted with a radial bend of the lens
-    // as a further unknown (up to kBundleLensBend), the turns then again
-    // with the straight lens the renderers draw: a straight fit of a
-    // slightly barrelled lens came out 4 to 8 % long on columns.
+    // as a further unknown, the turns then again with the straight lens the
+    // renderers draw: a straight fit of a slightly barrelled lens came out
+    // 4 to 8 % long on columns.
     // StitchPairMismatch when a pair kept still lies more than
     // kBundleDisagree pixels of the working layer (median) from the fit:
     // the photos' own pairs do not make one set. Else 0.
@@ -268,9 +268,14 @@ public:
     static constexpr double kBundleHuber = 2.0;
     static constexpr double kBundleOutlier = 2.0;
     static constexpr double kBundleDisagree = 3.0;
-    // The largest lens bend the fit lends the focal length (k at half the
-    // longest side).
+    // The lens bend the fit lends the focal length: the share by which a
+    // point at half the longest side from the centre lies farther out in
+    // the ideal picture, at most kBundleLensBend, and taken only from
+    // kBundleLensSignificant up. Measured: views rendered with a slight
+    // barrel (0.8 %) 0.002 to 0.009; synthetic sets with a straight lens,
+    // 2 and 12 MP rows, rings and tiles, 0.0001 to 0.0015.
     static constexpr double kBundleLensBend = 0.3;
+    static constexpr double kBundleLensSignificant = 0.003;
     static constexpr double kLoopMismatch = 6.0;
 
 private:

@@ -371,15 +371,28 @@ int CStitchAlign::BundleAdjust(int working)
         }
     };
 
-    // The focal length comes from a fit that lets the lens bend: fitted with
-    // a straight lens it takes up the bend and comes out several percent
-    // long, which puts the far parts of every overlap pixels apart. The
-    // turns are then fitted again with the straight lens the renderers
-    // draw, at that focal length.
+    // The focal length comes from a fit that lets the lens bend, where the
+    // bend it finds is one a lens has: fitted as straight, a slightly
+    // barrelled lens's focal length comes out several percent long, which
+    // puts the far parts of every overlap pixels apart. The turns are then
+    // fitted again with the straight lens the renderers draw, at that focal
+    // length. A bend under kBundleLensSignificant is what the twins' own
+    // errors fake (and a ring's closure fixes the focal length better):
+    // there the straight fit stands.
     auto fit = [&]() {
-        fitWith(true, true);
+        const std::vector<Mat3> startTurns = turns;
+        const double startF = f;
         lens.k = 0.0;
-        fitWith(false, false);
+        fitWith(true, true);
+        if (std::abs(lens.k) >= kBundleLensSignificant) {
+            lens.k = 0.0;
+            fitWith(false, false);
+            return;
+        }
+        turns = startTurns;
+        f = startF;
+        lens.k = 0.0;
+        fitWith(true, false);
     };
     fit();
     // A pair that disagrees with what the rest of the set says is left
