@@ -378,21 +378,27 @@ int CStitchAlign::BundleAdjust(int working)
     // fitted again with the straight lens the renderers draw, at that focal
     // length. A bend under kBundleLensSignificant is what the twins' own
     // errors fake (and a ring's closure fixes the focal length better):
-    // there the straight fit stands.
+    // there the straight fit stands. So does it where a pair disagrees
+    // with the straight fit: the bend sharpens a set that agrees, and must
+    // not buy agreement for pairs that are wrong alike.
+    const double disagree = kBundleDisagree * zoom;
     auto fit = [&]() {
-        const std::vector<Mat3> startTurns = turns;
-        const double startF = f;
-        lens.k = 0.0;
-        fitWith(true, true);
-        if (std::abs(lens.k) >= kBundleLensSignificant) {
-            lens.k = 0.0;
-            fitWith(false, false);
-            return;
-        }
-        turns = startTurns;
-        f = startF;
         lens.k = 0.0;
         fitWith(true, false);
+        for (const BundlePair& p : pairs)
+            if (p.used && PairMedian(turns, f, p) > disagree)
+                return;
+        const std::vector<Mat3> straightTurns = turns;
+        const double straightF = f;
+        fitWith(true, true);
+        const bool bent = std::abs(lens.k) >= kBundleLensSignificant;
+        lens.k = 0.0;
+        if (!bent) {
+            turns = straightTurns;
+            f = straightF;
+            return;
+        }
+        fitWith(false, false);
     };
     fit();
     // A pair that disagrees with what the rest of the set says is left
@@ -419,7 +425,7 @@ int CStitchAlign::BundleAdjust(int working)
     }
     // The pairs kept must agree with one another.
     for (const BundlePair& p : pairs)
-        if (p.used && PairMedian(turns, f, p) > kBundleDisagree * zoom)
+        if (p.used && PairMedian(turns, f, p) > disagree)
             return StitchPairMismatch;
 
     job->m_dFocalLength = f;

@@ -52,6 +52,10 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // joined a few ripples off.
     QTest::newRow("row of 4, water") << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1 << 0.37 << 25
                                      << false;
+    // Smooth stripes that match themselves all along their length: its
+    // pairs, wrong alike, must not be made to agree by a bent lens.
+    QTest::newRow("tile 2 x 2, grey stripes") << MovingSubject::plasmaPhoto("Grey") << 3 << 2 << 2 << 0.33 << 111
+                                              << false;
 }
 
 void TestPanoramaHandHeld::stitchesOrRefuses()
