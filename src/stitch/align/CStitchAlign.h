@@ -257,11 +257,11 @@ public:
     // length. Every pair's model then becomes the one the global turns
     // imply, so a pair that disagreed is re-placed by the set's evidence,
     // and the focal length is the fitted one, with no bound a real lens
-    // exceeds. The focal length is fitted with a radial bend of the lens
-    // as a further unknown, the turns then again with the straight lens the
-    // renderers draw: a straight fit of a slightly barrelled lens came out
-    // 4 to 8 % long on columns.
-    // StitchPairMismatch when a pair kept still lies more than
+    // exceeds. Where every pair agrees with that fit, the focal length is
+    // fitted again with a radial bend of the lens as a further unknown,
+    // and the turns then with the straight lens the renderers draw: a
+    // straight fit of a slightly barrelled lens came out 4 to 8 % long on
+    // columns. StitchPairMismatch when a pair kept still lies more than
     // kBundleDisagree pixels of the working layer (median) from the fit:
     // the photos' own pairs do not make one set. Else 0.
     int BundleAdjust(int working);
