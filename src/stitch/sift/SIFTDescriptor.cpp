@@ -126,44 +126,61 @@ int SiftOrientations(const SiftGradientStore& store, const Keypoint& k, float an
     const int W = orientationRadius(pos);
     double hist[36] = {};
     const double limit = double(W) * W + 0.5;
-    const double spread = 2 * sw * sw;
+    // exp(-r2 / (2 sw^2)) is a column's factor times a row's: the
+    // exponentials are taken once per column and per row.
+    const double spread = -1 / (2 * sw * sw);
     const int dxFrom = qMax(-W, 1 - pos.xi), dxTo = qMin(W, w - 2 - pos.xi);
-    // As in the descriptor: each row visits the columns near the circle
-    // (with a pixel to spare), the arithmetic first and lane-wise, then the
-    // sums in order.
-    constexpr int kPiece = 64;
+    // As in the descriptor: columns in blocks whose factors fit on the
+    // stack; each row visits the columns near the circle (with a pixel to
+    // spare), the arithmetic first and lane-wise, then the sums in order.
+    constexpr int kBlock = 256, kPiece = 64;
+    double columnGauss[kBlock], columnSquare[kBlock];
     float mags[kPiece], directions[kPiece];
-    double exponents[kPiece];
+    double weights[kPiece];
     int bins[kPiece], keep[kPiece];
-    for (int dy = qMax(-W, 1 - pos.yi); dy <= qMin(W, h - 2 - pos.yi); ++dy) {
-        const double ry = pos.yi + dy - pos.yo;
-        const double room = limit - ry * ry;
-        if (room < -1)
-            continue;
-        const double reach = std::sqrt(qMax(0.0, room)) + 1;
-        const double centre = double(pos.xo) - pos.xi;
-        const int from = qMax(dxFrom, int(std::floor(centre - reach)));
-        const int to = qMin(dxTo, int(std::ceil(centre + reach)));
-        for (int first = from; first <= to; first += kPiece) {
-            const int n = qMin(kPiece, to - first + 1);
-            for (int i = 0; i < n; ++i) {
-                const float* g = grad.at(pos.xi + first + i, pos.yi + dy);
-                mags[i] = g[0];
-                directions[i] = g[1];
+    for (int block = dxFrom; block <= dxTo; block += kBlock) {
+        const int blockTo = qMin(dxTo, block + kBlock - 1);
+        for (int dx = block; dx <= blockTo; ++dx) {
+            const double rx = pos.xi + dx - pos.xo;
+            columnSquare[dx - block] = rx * rx;
+            columnGauss[dx - block] = std::exp(spread * rx * rx);
+        }
+        for (int dy = qMax(-W, 1 - pos.yi); dy <= qMin(W, h - 2 - pos.yi); ++dy) {
+            const double ry = pos.yi + dy - pos.yo;
+            const double room = limit - ry * ry;
+            if (room < -1)
+                continue;
+            const double reach = std::sqrt(qMax(0.0, room)) + 1;
+            const double centre = double(pos.xo) - pos.xi;
+            const int from = qMax(block, int(std::floor(centre - reach)));
+            const int to = qMin(blockTo, int(std::ceil(centre + reach)));
+            const double rowSquare = ry * ry, rowGauss = std::exp(spread * ry * ry);
+            const int y = pos.yi + dy;
+            for (int first = from; first <= to; first += kPiece) {
+                const int n = qMin(kPiece, to - first + 1);
+                for (int i = 0; i < n;) {
+                    const int x = pos.xi + first + i;
+                    const float* g = grad.at(x, y);
+                    const int run = qMin(n - i, SiftGradientStore::kTile - x % SiftGradientStore::kTile);
+                    for (int j = 0; j < run; ++j) {
+                        mags[i + j] = g[2 * j];
+                        directions[i + j] = g[2 * j + 1];
+                    }
+                    i += run;
+                }
+                const int column = first - block;
+                for (int i = 0; i < n; ++i) {
+                    keep[i] = !(columnSquare[column + i] + rowSquare > limit);
+                    weights[i] = mags[i] * (columnGauss[column + i] * rowGauss);
+                    // An angle within rounding of 2 pi falls back into bin 0
+                    // (the quotient lies in 0 .. 36: truncation is its floor).
+                    const int bin = int(36 * directions[i] / kTwoPi);
+                    bins[i] = bin >= 36 ? bin - 36 : bin;
+                }
+                for (int i = 0; i < n; ++i)
+                    if (keep[i])
+                        hist[bins[i]] += weights[i];
             }
-            for (int i = 0; i < n; ++i) {
-                const double rx = pos.xi + first + i - pos.xo;
-                const double r2 = rx * rx + ry * ry;
-                keep[i] = !(r2 > limit);
-                exponents[i] = -r2 / spread;
-                // An angle within rounding of 2 pi falls back into bin 0
-                // (the quotient lies in 0 .. 36: truncation is its floor).
-                const int bin = int(36 * directions[i] / kTwoPi);
-                bins[i] = bin >= 36 ? bin - 36 : bin;
-            }
-            for (int i = 0; i < n; ++i)
-                if (keep[i])
-                    hist[bins[i]] += mags[i] * std::exp(exponents[i]);
         }
     }
     for (int pass = 0; pass < 3; ++pass) {
@@ -191,13 +208,25 @@ void SiftDescriptor(const SiftGradientStore& store, const Keypoint& k, float the
 {
     descriptor.clear();
     OctavePosition pos;
-    if (!octavePosition(store.Object(), k, pos))
+    if (!std::isfinite(theta) || !octavePosition(store.Object(), k, pos))
         return;
     const int w = pos.w, h = pos.h;
     const SiftGradientStore::Level grad = store.LevelOf(k.octave, k.is);
     const float sbp = 3 * pos.sigmaO;
     const int W = descriptorRadius(pos);
     const float c = std::cos(theta), s = std::sin(theta);
+    // The turn into cell units, and the Gaussian's factor: the weight
+    // exp(-(nx^2 + ny^2) / 8) is exp(-(dx^2 + dy^2) / (8 sbp^2)), the product
+    // of a column's factor and a row's, so the exponentials are taken once
+    // per column and per row instead of per sample.
+    const float cs = c / sbp, ss = s / sbp;
+    const float spread = -1 / (8 * sbp * sbp);
+    // theta in eighths of a turn, within 0 .. 8.
+    double turn = std::fmod(double(theta), kTwoPi);
+    if (turn < 0)
+        turn += kTwoPi;
+    const float theta8 = float(8 * turn / kTwoPi);
+    constexpr float kEighths = float(8 / kTwoPi);
     // The 4 x 4 cells with a ring of spare cells round them, which take the
     // shares that fall off the grid: no sample needs a test per cell.
     float padded[6 * 6 * 8] = {};
@@ -218,87 +247,81 @@ void SiftDescriptor(const SiftGradientStore& store, const Keypoint& k, float the
         lo = qMax(lo, u);
         hi = qMin(hi, v);
     };
-    // A row is taken in pieces: first the arithmetic of every sample without
-    // a branch (so it runs several lanes at a time), then the binning.
-    constexpr int kPiece = 64;
     // Floors of values within -3 .. 8, without a call.
     auto floorOf = [](float v) {
         const int i = int(v);
         return i - (float(i) > v);
     };
-    // One sample's shares: weight to the two nearest cells along each axis
-    // and to the two nearest orientation bins. bx and by lie within -3 .. 1.
-    auto bin = [&padded](float weight, int bx, int by, int bt, float rx, float ry, float rt) {
-        // nt is not negative, so the orientation bins need no sign fix.
-        const int t0 = bt & 7, t1 = (bt + 1) & 7;
-        const float st0 = std::fabs(1 - rt), st1 = std::fabs(rt);
-        const float sx[2] = {std::fabs(1 - rx), std::fabs(0 - rx)};
-        float* cells = padded + ((by + 3) * 6 + (bx + 3)) * 8;
-        for (int dby = 0; dby < 2; ++dby) {
-            const float wy = weight * std::fabs(1 - dby - ry);
-            for (int dbx = 0; dbx < 2; ++dbx) {
-                const float wxy = wy * sx[dbx];
-                float* cell = cells + (dby * 6 + dbx) * 8;
-                cell[t0] += wxy * st0;
-                cell[t1] += wxy * st1;
-            }
+    // The columns go in blocks whose per-column terms fit on the stack (a
+    // window is one block at the sizes detection makes); a row is taken in
+    // pieces: first the arithmetic of every sample without a branch (so it
+    // runs several lanes at a time), then the binning.
+    constexpr int kBlock = 256, kPiece = 64;
+    float columnX[kBlock], columnY[kBlock], columnGauss[kBlock];
+    static_assert(kPiece == SiftDescriptorSamples::kCount, "one piece fills the samples");
+    float mags[kPiece], angles[kPiece];
+    SiftDescriptorSamples samples;
+    for (int block = xFrom; block <= xTo; block += kBlock) {
+        const int blockTo = qMin(xTo, block + kBlock - 1);
+        for (int ox = block; ox <= blockTo; ++ox) {
+            const float dx = pos.xi + ox - pos.xo;
+            columnX[ox - block] = cs * dx;
+            columnY[ox - block] = ss * dx;
+            columnGauss[ox - block] = std::exp(spread * dx * dx);
         }
-    };
-    float mags[kPiece], angles[kPiece], gauss[kPiece];
-    float rxs[kPiece], rys[kPiece], rts[kPiece];
-    int bxs[kPiece], bys[kPiece], bts[kPiece], keep[kPiece];
-    for (int oy = yFrom; oy <= yTo; ++oy) {
-        const float dy = pos.yi + oy - pos.yo;
-        double lo = -1e9, hi = 1e9;
-        narrow(c, double(s) * dy, lo, hi);
-        narrow(-double(s), double(c) * dy, lo, hi);
-        if (lo > hi)
-            continue;
-        const int from = qMax(xFrom, int(std::floor(lo - shift)) - 1);
-        const int to = qMin(xTo, int(std::ceil(hi - shift)) + 1);
-        for (int first = from; first <= to; first += kPiece) {
-            const int n = qMin(kPiece, to - first + 1);
-            for (int i = 0; i < n; ++i) {
-                const float* g = grad.at(pos.xi + first + i, pos.yi + oy);
-                mags[i] = g[0];
-                angles[i] = g[1];
-            }
-            for (int i = 0; i < n; ++i) {
-                const float dx = pos.xi + first + i - pos.xo;
-                const float nx = (c * dx + s * dy) / sbp, ny = (-s * dx + c * dy) / sbp;
-                // Samples whose every spatial neighbour lies outside the 4 x 4 grid add nothing.
-                keep[i] = (nx > -2.5f) & (nx < 2.5f) & (ny > -2.5f) & (ny < 2.5f);
-                gauss[i] = -(nx * nx + ny * ny) / 8;
-                // Both angles lie in 0 .. 2 pi, so their difference needs at
-                // most one turn added to come into 0 .. 2 pi (checked below).
-                // (Adding zero keeps t: it is never -0, as theta is above 0.)
-                const double t = double(theta) - angles[i];
-                const float nt = float(8 * (t + (t < 0 ? kTwoPi : 0.0)) / kTwoPi);
-                const int bx = floorOf(nx - 0.5f), by = floorOf(ny - 0.5f), bt = int(nt);
-                bxs[i] = bx;
-                bys[i] = by;
-                bts[i] = bt;
-                rxs[i] = nx - (bx + 0.5f);
-                rys[i] = ny - (by + 0.5f);
-                rts[i] = nt - bt;
-            }
-            // The Gaussian weights, in place of their exponents.
-            for (int i = 0; i < n; ++i)
-                gauss[i] = std::exp(gauss[i]);
-            for (int i = 0; i < n; ++i) {
-                if (!keep[i])
-                    continue;
-                const float weight = gauss[i] * mags[i];
-                const double turn = double(theta) - angles[i];
-                if (!(turn > -kTwoPi && turn < kTwoPi)) {
-                    double t = std::fmod(turn, kTwoPi);
-                    if (t < 0)
-                        t += kTwoPi;
-                    const float nt = float(8 * t / kTwoPi);
-                    bin(weight, bxs[i], bys[i], int(nt), rxs[i], rys[i], nt - int(nt));
-                    continue;
+        for (int oy = yFrom; oy <= yTo; ++oy) {
+            const float dy = pos.yi + oy - pos.yo;
+            double lo = -1e9, hi = 1e9;
+            narrow(c, double(s) * dy, lo, hi);
+            narrow(-double(s), double(c) * dy, lo, hi);
+            if (lo > hi)
+                continue;
+            const int from = qMax(block, int(std::floor(lo - shift)) - 1);
+            const int to = qMin(blockTo, int(std::ceil(hi - shift)) + 1);
+            const float rowX = ss * dy, rowY = cs * dy;
+            const float rowGauss = std::exp(spread * dy * dy);
+            const int y = pos.yi + oy;
+            for (int first = from; first <= to; first += kPiece) {
+                const int n = qMin(kPiece, to - first + 1);
+                // The gradients come a tile's stretch of the row at a time.
+                for (int i = 0; i < n;) {
+                    const int x = pos.xi + first + i;
+                    const float* g = grad.at(x, y);
+                    const int run = qMin(n - i, SiftGradientStore::kTile - x % SiftGradientStore::kTile);
+                    for (int j = 0; j < run; ++j) {
+                        mags[i + j] = g[2 * j];
+                        angles[i + j] = g[2 * j + 1];
+                    }
+                    i += run;
                 }
-                bin(weight, bxs[i], bys[i], bts[i], rxs[i], rys[i], rts[i]);
+                const int column = first - block;
+                for (int i = 0; i < n; ++i) {
+                    const float nx = columnX[column + i] + rowX, ny = rowY - columnY[column + i];
+                    // Samples whose every spatial neighbour lies outside the 4 x 4 grid add nothing.
+                    // Samples whose every spatial neighbour lies outside
+                    // the 4 x 4 grid add nothing.
+                    const bool keep = (nx > -2.5f) & (nx < 2.5f) & (ny > -2.5f) & (ny < 2.5f);
+                    const float weight = columnGauss[column + i] * rowGauss * mags[i];
+                    // Both angles lie in 0 .. 2 pi, so the turn needs at
+                    // most one turn added to come into 0 .. 8 eighths (a
+                    // rounding up to 8 is bin 0).
+                    const float t = theta8 - kEighths * angles[i];
+                    const float nt = t + (t < 0 ? 8.0f : 0.0f);
+                    const int bx = floorOf(nx - 0.5f), by = floorOf(ny - 0.5f), bt = int(nt);
+                    // bx and by lie within -3 .. 1 for a sample kept.
+                    samples.first[i] = keep ? ((by + 3) * 6 + (bx + 3)) * 8 : -1;
+                    samples.bt[i] = bt;
+                    samples.rt[i] = nt - bt;
+                    // Along each axis 1 - r to the cell, r to the next (r
+                    // may round a hair below 0: the shares stay positive).
+                    const float rx = nx - (bx + 0.5f), ry = ny - (by + 0.5f);
+                    const float wy0 = weight * std::fabs(1 - ry), wy1 = weight * std::fabs(ry);
+                    samples.weight[0][i] = wy0 * std::fabs(1 - rx);
+                    samples.weight[1][i] = wy0 * std::fabs(rx);
+                    samples.weight[2][i] = wy1 * std::fabs(1 - rx);
+                    samples.weight[3][i] = wy1 * std::fabs(rx);
+                }
+                SiftDescriptorShares(padded, samples, n);
             }
         }
     }

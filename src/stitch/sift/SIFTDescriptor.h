@@ -66,6 +66,6 @@ private:
 int SiftOrientations(const SiftGradientStore& store, const Keypoint& k, float angles[4]);
 // The 128-byte descriptor of the keypoint at orientation theta; all zeros
 // when the window holds no gradient. Leaves descriptor empty when the
-// keypoint is not valid (as for SiftOrientations).
+// keypoint is not valid (as for SiftOrientations) or theta is not finite.
 void SiftDescriptor(const SiftGradientStore& store, const Keypoint& k, float theta,
                     std::vector<unsigned char>& descriptor);

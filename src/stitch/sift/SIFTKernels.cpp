@@ -311,6 +311,55 @@ __attribute__((target("avx2"))) void gradientRowAvx2(const float* row, const flo
 
 #endif
 
+// Offsets of the four cells from the first, in floats.
+constexpr int kCellSteps[4] = {0, 8, 6 * 8, 7 * 8};
+
+void sharesPlain(float* histogram, const SiftDescriptorSamples& samples, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (samples.first[i] < 0)
+            continue;
+        const int bt = samples.bt[i];
+        const int t0 = bt & 7, t1 = (bt + 1) & 7;
+        const float rt = samples.rt[i];
+        const float st0 = 1 - rt, st1 = rt;
+        float* first = histogram + samples.first[i];
+        for (int c = 0; c < 4; ++c) {
+            float* cell = first + kCellSteps[c];
+            cell[t0] += samples.weight[c][i] * st0;
+            cell[t1] += samples.weight[c][i] * st1;
+        }
+    }
+}
+
+#ifdef STITCH_AVX2_KERNELS
+// The eight bins of a cell at once: the two shares sit in lanes bt and bt
+// + 1 of one vector, zeros elsewhere, and adding a zero product leaves a bin
+// as it was (no bin is ever -0), so each bin gets the plain kernel's float.
+__attribute__((target("avx2"))) void sharesAvx2(float* histogram, const SiftDescriptorSamples& samples, int n)
+{
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i seven = _mm256_set1_epi32(7);
+    // 1 - rt and rt in the first two lanes: 1 + rt (-1) is 1 - rt exactly.
+    const __m256 one = _mm256_setr_ps(1, 0, 0, 0, 0, 0, 0, 0);
+    const __m256 sign = _mm256_setr_ps(-1, 1, 0, 0, 0, 0, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        if (samples.first[i] < 0)
+            continue;
+        const __m256 pair = _mm256_add_ps(one, _mm256_mul_ps(_mm256_set1_ps(samples.rt[i]), sign));
+        // Lane j takes element (j - bt) mod 8 of the pair.
+        const __m256i from = _mm256_and_si256(_mm256_sub_epi32(lanes, _mm256_set1_epi32(samples.bt[i])), seven);
+        const __m256 shares = _mm256_permutevar8x32_ps(pair, from);
+        float* first = histogram + samples.first[i];
+        for (int c = 0; c < 4; ++c) {
+            float* cell = first + kCellSteps[c];
+            const __m256 product = _mm256_mul_ps(_mm256_set1_ps(samples.weight[c][i]), shares);
+            _mm256_storeu_ps(cell, _mm256_add_ps(_mm256_loadu_ps(cell), product));
+        }
+    }
+}
+#endif
+
 #pragma GCC diagnostic pop
 
 } // namespace
@@ -352,4 +401,17 @@ void SiftGradientRow(const float* row, const float* up, const float* down, int n
     Q_UNUSED(kernel);
 #endif
     gradientRowPlain(row, up, down, n, out);
+}
+
+void SiftDescriptorShares(float* histogram, const SiftDescriptorSamples& samples, int n, SimdKernel kernel)
+{
+#ifdef STITCH_AVX2_KERNELS
+    if (kernel == SimdKernel::Avx2 && SimdHasAvx2()) {
+        sharesAvx2(histogram, samples, n);
+        return;
+    }
+#else
+    Q_UNUSED(kernel);
+#endif
+    sharesPlain(histogram, samples, n);
 }

@@ -31,3 +31,24 @@ int SiftExtremaInRow(const float* const rows[3][3], int from, int to, float cont
 void SiftGradientRow(const float* row, const float* up, const float* down, int n, float* out,
                      SimdKernel kernel = SimdBestKernel());
 
+
+// Samples of a descriptor's window, binned: sample i falls near the cell
+// whose bins start at histogram + first[i] (-1: the sample counts nowhere),
+// gives weight[c][i] to that cell (c = 0), the next along x (1), the next
+// along y (2) and the one past both (3), and lies rt[i] past orientation
+// bin bt[i] (0 .. 8, bin 8 being bin 0).
+struct SiftDescriptorSamples
+{
+    static constexpr int kCount = 64;
+    float weight[4][kCount];
+    float rt[kCount];
+    int first[kCount], bt[kCount];
+};
+
+// Adds the first n samples' shares to histogram, the 6 x 6 cells of 8 bins
+// round the descriptor's 4 x 4 (row by row, x + 6 y cells in): within each
+// of its four cells a sample gives bins bt and bt + 1 the cell's weight
+// times 1 - rt and rt. Each share is one product added once, in sample
+// order, in both kernels.
+void SiftDescriptorShares(float* histogram, const SiftDescriptorSamples& samples, int n,
+                          SimdKernel kernel = SimdBestKernel());

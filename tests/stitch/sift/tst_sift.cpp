@@ -120,6 +120,7 @@ private slots:
     void extremaKernels();
     void gradientKernels_data();
     void gradientKernels();
+    void descriptorShares();
     void refusedPictures();
     void fewOctaves();
     void houghVotes_data();
@@ -337,6 +338,64 @@ void TestSift::gradientKernels()
         SiftGradientRow(row.data() + 1, up.data() + 1, down.data() + 1, n, avx2.data(), SimdKernel::Avx2);
         QVERIFY2(std::memcmp(plain.data(), avx2.data(), plain.size() * sizeof(float)) == 0,
                  qPrintable(QString("round %1").arg(round)));
+    }
+}
+
+void TestSift::descriptorShares()
+{
+    // Worked by hand: a sample of weights 1, 2, 3 and 4 for its four cells
+    // at a quarter past bin 7 gives each cell 3/4 of its weight in bin 7
+    // and 1/4 in bin 0 (the bins wrap); bin 8 is bin 0, so a second sample
+    // there at rt 0.5 splits between bins 0 and 1.
+    SiftDescriptorSamples samples{};
+    const int corner = (1 * 6 + 2) * 8; // cell x 2, y 1
+    samples.first[0] = corner;
+    samples.bt[0] = 7;
+    samples.rt[0] = 0.25f;
+    samples.first[1] = -1; // counts nowhere
+    samples.bt[1] = 3;
+    samples.first[2] = corner;
+    samples.bt[2] = 8;
+    samples.rt[2] = 0.5f;
+    for (int c = 0; c < 4; ++c) {
+        samples.weight[c][0] = float(c + 1);
+        samples.weight[c][1] = 100;
+        samples.weight[c][2] = 2;
+    }
+    const int cells[4] = {corner, corner + 8, corner + 48, corner + 56};
+    for (SimdKernel kernel : {SimdKernel::Plain, SimdKernel::Avx2}) {
+        if (kernel == SimdKernel::Avx2 && !SimdHasAvx2())
+            continue;
+        float histogram[288] = {};
+        SiftDescriptorShares(histogram, samples, 3, kernel);
+        float expected[288] = {};
+        for (int c = 0; c < 4; ++c) {
+            expected[cells[c] + 7] = 0.75f * float(c + 1);
+            expected[cells[c] + 0] = 0.25f * float(c + 1) + 1;
+            expected[cells[c] + 1] = 1;
+        }
+        for (int i = 0; i < 288; ++i)
+            QCOMPARE(histogram[i], expected[i]);
+    }
+    if (!SimdHasAvx2())
+        QSKIP("this processor has no AVX2");
+    // Random samples, many landing in the same cells in a row: the AVX2
+    // kernel's bins must be the plain kernel's to the last bit.
+    QRandomGenerator random(17);
+    float plain[288] = {}, avx2[288] = {};
+    for (int round = 0; round < 2000; ++round) {
+        const int n = 1 + int(random.bounded(SiftDescriptorSamples::kCount));
+        for (int i = 0; i < n; ++i) {
+            const int bx = int(random.bounded(5)) - 3, by = int(random.bounded(5)) - 3;
+            samples.first[i] = random.bounded(10) == 0 ? -1 : ((by + 3) * 6 + (bx + 3)) * 8;
+            samples.bt[i] = int(random.bounded(9));
+            samples.rt[i] = float(random.generateDouble());
+            for (int c = 0; c < 4; ++c)
+                samples.weight[c][i] = float(random.bounded(1e-2));
+        }
+        SiftDescriptorShares(plain, samples, n, SimdKernel::Plain);
+        SiftDescriptorShares(avx2, samples, n, SimdKernel::Avx2);
+        QVERIFY2(std::memcmp(plain, avx2, sizeof plain) == 0, qPrintable(QString("round %1").arg(round)));
     }
 }
 
