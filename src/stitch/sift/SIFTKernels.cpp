@@ -200,24 +200,42 @@ __attribute__((target("avx2"))) int extremaAvx2(const float* const rows[3][3], i
 }
 #endif
 
-constexpr double kTwoPi = 6.283185307179586;
-
-// The angle's last steps: one turn added to atan2's -pi .. pi and taken off
-// again where it reaches 2 pi, then rounded to float.
-inline float reducedAngle(double a)
-{
-    a += kTwoPi;
-    if (a >= kTwoPi)
-        a -= kTwoPi;
-    return float(a);
-}
+// The gradient's angle in float: the octant's atan(t), t = min / max of
+// |gx| and |gy| in 0 .. 1, from t itself below tan(pi / 8) and from (t -
+// 1) / (t + 1) above (atan t = pi / 4 + atan((t - 1) / (t + 1))), both
+// within tan(pi / 8) of 0 where a short odd polynomial (the published
+// single-precision one of Cephes) is good to about 2e-7. The octant then
+// sets the quadrant, and a turn is added to what lies below 0. Both
+// kernels take the same float steps in the same order.
+constexpr float kAtanTerms[4] = {8.05374449538e-2f, -1.38776856032e-1f, 1.99777106478e-1f, -3.33329491539e-1f};
+constexpr float kTanEighth = 0.414213562373095f;
+constexpr float kQuarterPi = 0.785398163397448f;
+constexpr float kHalfPi = 1.57079632679490f;
+constexpr float kPi = 3.14159265358979f;
+constexpr float kTwoPiF = 6.28318530717959f;
 
 void gradientPixel(const float* row, const float* up, const float* down, int x, float* out)
 {
     const float gx = 0.5f * (row[x + 1] - row[x - 1]);
     const float gy = 0.5f * (down[x] - up[x]);
     out[0] = std::sqrt(gx * gx + gy * gy);
-    out[1] = reducedAngle(std::atan2(double(gy), double(gx)));
+    const float ax = std::fabs(gx), ay = std::fabs(gy);
+    const bool steep = ay > ax;
+    const float num = steep ? ax : ay, den = steep ? ay : ax;
+    const bool big = num > kTanEighth * den;
+    float t = (big ? num - den : num) / (big ? num + den : den);
+    // A zero gradient (0 / 0) gets angle 0.
+    if (!(den > 0))
+        t = 0;
+    const float z = t * t;
+    float r = (((kAtanTerms[0] * z + kAtanTerms[1]) * z + kAtanTerms[2]) * z + kAtanTerms[3]) * z * t + t;
+    r = (big ? kQuarterPi : 0.0f) + r;
+    r = steep ? kHalfPi - r : r;
+    r = gx < 0 ? kPi - r : r;
+    r = gy < 0 ? -r : r;
+    r = r < 0 ? r + kTwoPiF : r;
+    // A turn added to a hair below 0 can round up to a whole turn.
+    out[1] = r >= kTwoPiF ? r - kTwoPiF : r;
 }
 
 void gradientRowPlain(const float* row, const float* up, const float* down, int n, float* out)
@@ -227,88 +245,44 @@ void gradientRowPlain(const float* row, const float* up, const float* down, int 
 }
 
 #ifdef STITCH_AVX2_KERNELS
-typedef double D4 __attribute__((vector_size(32)));
-typedef long long L4 __attribute__((vector_size(32)));
-typedef float F4 __attribute__((vector_size(16)));
-typedef int I4 __attribute__((vector_size(16)));
-
-// atan(k / 8) for k = 0 .. 8, rounded once from long double.
-struct AtanTable
-{
-    double at[9];
-    AtanTable()
-    {
-        for (int k = 0; k < 9; ++k)
-            at[k] = double(std::atan((long double)k / 8));
-    }
-};
-
-// Every step below is within a few units in the last place (about 1e-15
-// in all); 1e-14 more covers the C library's atan2, within one unit.
-constexpr double kAngleDoubt = 2e-14;
-
-// Four angles reduced as in reducedAngle. A function of the AVX2 unit
-// rather than a lambda inside one: Clang builds a lambda's body for the
-// baseline, where a vector of four doubles cannot be passed.
-__attribute__((target("avx2"))) inline F4 reducedAngleAvx2(D4 a)
-{
-    a += kTwoPi;
-    a = a >= kTwoPi ? a - kTwoPi : a;
-    return __builtin_convertvector(a, F4);
-}
-
 __attribute__((target("avx2"))) void gradientRowAvx2(const float* row, const float* up, const float* down, int n,
                                                       float* out)
 {
-    static const AtanTable table;
-    const D4 zero = {0, 0, 0, 0};
+    const __m256 half = _mm256_set1_ps(0.5f), sign = _mm256_set1_ps(-0.0f), zero = _mm256_setzero_ps();
+    const __m256 tanEighth = _mm256_set1_ps(kTanEighth), quarterPi = _mm256_set1_ps(kQuarterPi);
+    const __m256 halfPi = _mm256_set1_ps(kHalfPi), pi = _mm256_set1_ps(kPi), twoPi = _mm256_set1_ps(kTwoPiF);
     int x = 0;
-    for (; x + 4 <= n; x += 4) {
-        F4 left, right, above, below;
-        std::memcpy(&left, row + x - 1, sizeof left);
-        std::memcpy(&right, row + x + 1, sizeof right);
-        std::memcpy(&above, up + x, sizeof above);
-        std::memcpy(&below, down + x, sizeof below);
-        const F4 gx = 0.5f * (right - left);
-        const F4 gy = 0.5f * (below - above);
-        const F4 square = gx * gx + gy * gy;
-        const D4 X = __builtin_convertvector(gx, D4), Y = __builtin_convertvector(gy, D4);
-        const D4 ax = X < zero ? -X : X, ay = Y < zero ? -Y : Y;
-        const L4 steep = ay > ax;
-        const D4 t = (steep ? ax : ay) / (steep ? ay : ax);
-        // atan t = atan c + atan u, c the nearest eighth, |u| <= 1/16:
-        // seven terms of the series leave less than 1e-19.
-        const I4 k = __builtin_convertvector(t * 8 + 0.5, I4);
-        const D4 c = __builtin_convertvector(k, D4) / 8;
-        const D4 u = (t - c) / (1 + t * c);
-        const D4 u2 = u * u;
-        const D4 series =
-            u * (1 + u2 * (-1.0 / 3 + u2 * (1.0 / 5 + u2 * (-1.0 / 7 + u2 * (1.0 / 9 + u2 * (-1.0 / 11 + u2 / 13))))));
-        // (k is out of 0 .. 8 only for a zero gradient, which goes the
-        // reference way below.)
-        auto atanOf = [](int i) { return table.at[unsigned(i) <= 8 ? i : 0]; };
-        D4 r = D4{atanOf(k[0]), atanOf(k[1]), atanOf(k[2]), atanOf(k[3])} + series;
-        r = steep ? M_PI_2 - r : r;
-        r = X < zero ? M_PI - r : r;
-        r = Y < zero ? -r : r;
-        // The float angle of both ends of the doubt, reduced as in reducedAngle.
-        const F4 low = reducedAngleAvx2(r - kAngleDoubt), high = reducedAngleAvx2(r + kAngleDoubt);
-        const F4 magnitude = F4(_mm_sqrt_ps(__m128(square)));
-        float* pair = out + 2 * x;
-        for (int j = 0; j < 4; ++j) {
-            pair[2 * j] = magnitude[j];
-            // Zero gradients (and -0) and angles near a rounding boundary
-            // go the reference way.
-            if (low[j] == high[j] && gy[j] != 0 && unsigned(k[j]) <= 8)
-                pair[2 * j + 1] = low[j];
-            else
-                pair[2 * j + 1] = reducedAngle(std::atan2(double(gy[j]), double(gx[j])));
-        }
+    for (; x + 8 <= n; x += 8) {
+        const __m256 gx = _mm256_mul_ps(half, _mm256_sub_ps(_mm256_loadu_ps(row + x + 1), _mm256_loadu_ps(row + x - 1)));
+        const __m256 gy = _mm256_mul_ps(half, _mm256_sub_ps(_mm256_loadu_ps(down + x), _mm256_loadu_ps(up + x)));
+        const __m256 magnitude = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(gx, gx), _mm256_mul_ps(gy, gy)));
+        const __m256 ax = _mm256_andnot_ps(sign, gx), ay = _mm256_andnot_ps(sign, gy);
+        const __m256 steep = _mm256_cmp_ps(ay, ax, _CMP_GT_OQ);
+        const __m256 num = _mm256_blendv_ps(ay, ax, steep), den = _mm256_blendv_ps(ax, ay, steep);
+        const __m256 big = _mm256_cmp_ps(num, _mm256_mul_ps(tanEighth, den), _CMP_GT_OQ);
+        __m256 t = _mm256_div_ps(_mm256_blendv_ps(num, _mm256_sub_ps(num, den), big),
+                                 _mm256_blendv_ps(den, _mm256_add_ps(num, den), big));
+        t = _mm256_and_ps(t, _mm256_cmp_ps(den, zero, _CMP_GT_OQ));
+        const __m256 z = _mm256_mul_ps(t, t);
+        __m256 r = _mm256_mul_ps(_mm256_set1_ps(kAtanTerms[0]), z);
+        r = _mm256_mul_ps(_mm256_add_ps(r, _mm256_set1_ps(kAtanTerms[1])), z);
+        r = _mm256_mul_ps(_mm256_add_ps(r, _mm256_set1_ps(kAtanTerms[2])), z);
+        r = _mm256_mul_ps(_mm256_add_ps(r, _mm256_set1_ps(kAtanTerms[3])), z);
+        r = _mm256_add_ps(_mm256_mul_ps(r, t), t);
+        r = _mm256_add_ps(_mm256_and_ps(big, quarterPi), r);
+        r = _mm256_blendv_ps(r, _mm256_sub_ps(halfPi, r), steep);
+        r = _mm256_blendv_ps(r, _mm256_sub_ps(pi, r), _mm256_cmp_ps(gx, zero, _CMP_LT_OQ));
+        r = _mm256_blendv_ps(r, _mm256_xor_ps(r, sign), _mm256_cmp_ps(gy, zero, _CMP_LT_OQ));
+        r = _mm256_blendv_ps(r, _mm256_add_ps(r, twoPi), _mm256_cmp_ps(r, zero, _CMP_LT_OQ));
+        r = _mm256_blendv_ps(r, _mm256_sub_ps(r, twoPi), _mm256_cmp_ps(r, twoPi, _CMP_GE_OQ));
+        // (magnitude, angle) pairs in pixel order.
+        const __m256 low = _mm256_unpacklo_ps(magnitude, r), high = _mm256_unpackhi_ps(magnitude, r);
+        _mm256_storeu_ps(out + 2 * x, _mm256_permute2f128_ps(low, high, 0x20));
+        _mm256_storeu_ps(out + 2 * x + 8, _mm256_permute2f128_ps(low, high, 0x31));
     }
     for (; x < n; ++x)
         gradientPixel(row, up, down, x, out + 2 * x);
 }
-
 #endif
 
 // Offsets of the four cells from the first, in floats.

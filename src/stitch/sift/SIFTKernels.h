@@ -24,10 +24,9 @@ int SiftExtremaInRow(const float* const rows[3][3], int from, int to, float cont
 // Gradients of n pixels of one row of a level: magnitude and angle (0 .. 2
 // pi) of each as a pair in out. row, up and down point at the first pixel
 // in its row and in the rows above and below; the pixels left and right of
-// the n must exist. The plain kernel takes each angle from the C library's
-// atan2; the AVX2 one from an approximation whose float result is kept
-// only where its error bound leaves no doubt about it, atan2 deciding the
-// rest, so both give the same floats.
+// the n must exist. The angle is atan2(gy, gx) to within a few units in the
+// float's last place, taken in float steps that both kernels share, so
+// both give the same floats.
 void SiftGradientRow(const float* row, const float* up, const float* down, int n, float* out,
                      SimdKernel kernel = SimdBestKernel());
 

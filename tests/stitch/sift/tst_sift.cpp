@@ -307,11 +307,10 @@ void TestSift::gradientKernels_data()
 void TestSift::gradientKernels()
 {
     QFETCH(int, kind);
-    if (!SimdHasAvx2())
-        QSKIP("this processor has no AVX2");
     // Three rows of 61 values (59 pixels with a neighbour each side), many
-    // times over: the angles of the AVX2 kernel must be the C library's to
-    // the last bit, above all where an angle lies near a float boundary.
+    // times over: both kernels must give the same floats, the angles within
+    // a few units in the last place of atan2's, in 0 .. 2 pi, above all
+    // near the octant and quadrant boundaries.
     QRandomGenerator random(kind + 3);
     const int n = 59;
     std::vector<float> up(n + 2), row(n + 2), down(n + 2), plain(2 * n), avx2(2 * n);
@@ -327,6 +326,7 @@ void TestSift::gradientKernels()
             return base + float(random.bounded(1e-3));
         }
     };
+    double worst = 0;
     for (int round = 0; round < 3000; ++round) {
         for (int x = 0; x < n + 2; ++x) {
             row[size_t(x)] = value(0.5f);
@@ -335,10 +335,30 @@ void TestSift::gradientKernels()
             down[size_t(x)] = kind == 3 && round % 2 ? up[size_t(x)] + 0.3f : value(0.5f);
         }
         SiftGradientRow(row.data() + 1, up.data() + 1, down.data() + 1, n, plain.data(), SimdKernel::Plain);
+        for (int x = 0; x < n; ++x) {
+            const float gx = 0.5f * (row[size_t(x) + 2] - row[size_t(x)]);
+            const float gy = 0.5f * (down[size_t(x) + 1] - up[size_t(x) + 1]);
+            QCOMPARE(plain[size_t(2 * x)], std::sqrt(gx * gx + gy * gy));
+            const float angle = plain[size_t(2 * x) + 1];
+            QVERIFY2(angle >= 0 && angle < 6.2831855f, qPrintable(QString::number(double(angle))));
+            if (gx == 0 && gy == 0) {
+                QCOMPARE(angle, 0.0f);
+                continue;
+            }
+            // The distance round the circle from atan2's angle.
+            double off = std::fabs(double(angle) - std::atan2(double(gy), double(gx)));
+            off = std::min(off, std::fabs(off - 2 * M_PI));
+            off = std::min(off, std::fabs(off - 4 * M_PI));
+            worst = std::max(worst, off);
+        }
+        if (!SimdHasAvx2())
+            continue;
         SiftGradientRow(row.data() + 1, up.data() + 1, down.data() + 1, n, avx2.data(), SimdKernel::Avx2);
         QVERIFY2(std::memcmp(plain.data(), avx2.data(), plain.size() * sizeof(float)) == 0,
                  qPrintable(QString("round %1").arg(round)));
     }
+    // A float near 2 pi is 4.8e-7 apart from the next.
+    QVERIFY2(worst < 1.5e-6, qPrintable(QString::number(worst)));
 }
 
 void TestSift::descriptorShares()
