@@ -16,6 +16,7 @@
 // links from bad.
 
 #include "stitch/order/CAutoOrder.h"
+#include "stitch/order/OrderKernels.h"
 
 #include "stitch/image/CImage.h"
 #include "stitch/job/CStitchElement.h"
@@ -72,16 +73,12 @@ int WithLocked24(CImage* a, CImage* b, Work work)
 
 // The exposure ratio B / A of an overlap in fixed point, held to two stops
 // either way: a near-black overlap says nothing of the exposure.
-constexpr int kGainBits = 8;
-constexpr int kGainOne = 1 << kGainBits;
-constexpr int kDifferenceCap = 48;
-
 int OverlapGain(long long sumA, long long sumB)
 {
     if (sumA <= 0)
-        return kGainOne;
-    const long long gain = (sumB * kGainOne + sumA / 2) / sumA;
-    return int(std::clamp<long long>(gain, kGainOne / 4, kGainOne * 4));
+        return kOrderGainOne;
+    const long long gain = (sumB * kOrderGainOne + sumA / 2) / sumA;
+    return int(std::clamp<long long>(gain, kOrderGainLow, kOrderGainHigh));
 }
 
 // The sum of a 24-bit picture's bytes over any rectangle, read from a
@@ -181,8 +178,7 @@ void CAutoOrder::SearchOffsets(const CorrelPlane& a, const CorrelPlane& b, const
             for (int y = top; y < bottom && !worse; ++y) {
                 const unsigned char* pa = bitsA + size_t(y) * strideA + size_t(left) * 3;
                 const unsigned char* pb = bitsB + size_t(y - oy) * strideB + size_t(left - ox) * 3;
-                for (int k = 0; k < wo * 3; ++k)
-                    sum += std::min(kDifferenceCap, std::abs(((pa[k] * gain + kGainOne / 2) >> kGainBits) - pb[k]));
+                sum += OrderRowDifference(pa, pb, wo * 3, gain);
                 worse = 16.0 * double(sum) / double(pixels) >= best;
             }
             if (worse)

@@ -7,6 +7,7 @@
 #include "stitch/job/CStitchOptions.h"
 #include "stitch/image/CImage.h"
 #include "stitch/order/CAutoOrder.h"
+#include "stitch/order/OrderKernels.h"
 
 #include <QtTest>
 
@@ -47,6 +48,7 @@ private slots:
 
     void offsetScore_data();
     void offsetScore();
+    void rowDifferenceKernels();
     void shuffledViews_data();
     void shuffledViews();
 
@@ -576,6 +578,34 @@ void TestAutoOrder::offsetScore_data()
     // 16 x 3 x 85 / 4 = 1020), and the rest stays within the rounding.
     QTest::newRow("moved subject") << 1.0 << true << 576.0 + 96.0;
     QTest::newRow("moved subject, darker") << 0.7 << true << 576.0 + 96.0;
+}
+
+void TestAutoOrder::rowDifferenceKernels()
+{
+    // Worked by hand at gain 1.5 (384): 100 scales to 150 exactly, 1 to
+    // 1.5 rounded up to 2, 255 to 382.5 rounded up to 383; differences 10,
+    // 2 and the cap 48 against 140, 0 and 0.
+    const unsigned char a[3] = {100, 1, 255}, b[3] = {140, 0, 0};
+    for (SimdKernel kernel : {SimdKernel::Plain, SimdKernel::Avx2})
+        QCOMPARE(OrderRowDifference(a, b, 3, 384, kernel), std::int64_t(10 + 2 + 48));
+    if (!SimdHasAvx2())
+        QSKIP("this processor has no AVX2");
+    // Every length round the 16-byte steps, the gain's bounds and values
+    // between, bytes at both ends: the AVX2 sums must be the plain ones.
+    QRandomGenerator random(5);
+    std::vector<unsigned char> x(200), y(200);
+    for (int round = 0; round < 3000; ++round) {
+        for (size_t i = 0; i < x.size(); ++i) {
+            x[i] = round % 3 ? (unsigned char)random.bounded(256) : (unsigned char)(random.bounded(2) * 255);
+            y[i] = (unsigned char)random.bounded(256);
+        }
+        const int n = int(random.bounded(int(x.size()) + 1));
+        const int gain = round % 5 == 0 ? kOrderGainLow
+            : round % 5 == 1            ? kOrderGainHigh
+                                        : int(random.bounded(kOrderGainLow, kOrderGainHigh + 1));
+        QCOMPARE(OrderRowDifference(x.data(), y.data(), n, gain, SimdKernel::Avx2),
+                 OrderRowDifference(x.data(), y.data(), n, gain, SimdKernel::Plain));
+    }
 }
 
 void TestAutoOrder::offsetScore()
