@@ -108,6 +108,17 @@ void SiftGradientStore::Level::take(int x, int y, float* g) const
     SiftGradientRow(row + first, row + first - width, row + first + width, last - first + 1, g - 2 * (x - first));
 }
 
+void SiftGradientStore::Level::row(int x, int y, int n, float* out) const
+{
+    // A tile's stretch of the row at a time: one test whether it was taken.
+    for (int i = 0; i < n;) {
+        const float* g = at(x + i, y);
+        const int run = qMin(n - i, kTile - (x + i) % kTile);
+        std::copy_n(g, 2 * run, out + 2 * i);
+        i += run;
+    }
+}
+
 SiftGradientStore::Level SiftGradientStore::LevelOf(int octave, int s) const
 {
     const int i = slot(octave, s);
@@ -135,7 +146,7 @@ int SiftOrientations(const SiftGradientStore& store, const Keypoint& k, float an
     // spare), the arithmetic first and lane-wise, then the sums in order.
     constexpr int kBlock = 256, kPiece = 64;
     double columnGauss[kBlock], columnSquare[kBlock];
-    float mags[kPiece], directions[kPiece];
+    float gradients[2 * kPiece];
     double weights[kPiece];
     int bins[kPiece], keep[kPiece];
     for (int block = dxFrom; block <= dxTo; block += kBlock) {
@@ -158,23 +169,14 @@ int SiftOrientations(const SiftGradientStore& store, const Keypoint& k, float an
             const int y = pos.yi + dy;
             for (int first = from; first <= to; first += kPiece) {
                 const int n = qMin(kPiece, to - first + 1);
-                for (int i = 0; i < n;) {
-                    const int x = pos.xi + first + i;
-                    const float* g = grad.at(x, y);
-                    const int run = qMin(n - i, SiftGradientStore::kTile - x % SiftGradientStore::kTile);
-                    for (int j = 0; j < run; ++j) {
-                        mags[i + j] = g[2 * j];
-                        directions[i + j] = g[2 * j + 1];
-                    }
-                    i += run;
-                }
+                grad.row(pos.xi + first, y, n, gradients);
                 const int column = first - block;
                 for (int i = 0; i < n; ++i) {
                     keep[i] = !(columnSquare[column + i] + rowSquare > limit);
-                    weights[i] = mags[i] * (columnGauss[column + i] * rowGauss);
+                    weights[i] = gradients[2 * i] * (columnGauss[column + i] * rowGauss);
                     // An angle within rounding of 2 pi falls back into bin 0
                     // (the quotient lies in 0 .. 36: truncation is its floor).
-                    const int bin = int(36 * directions[i] / kTwoPi);
+                    const int bin = int(36 * gradients[2 * i + 1] / kTwoPi);
                     bins[i] = bin >= 36 ? bin - 36 : bin;
                 }
                 for (int i = 0; i < n; ++i)
@@ -226,7 +228,6 @@ void SiftDescriptor(const SiftGradientStore& store, const Keypoint& k, float the
     if (turn < 0)
         turn += kTwoPi;
     const float theta8 = float(8 * turn / kTwoPi);
-    constexpr float kEighths = float(8 / kTwoPi);
     // The 4 x 4 cells with a ring of spare cells round them, which take the
     // shares that fall off the grid: no sample needs a test per cell.
     float padded[6 * 6 * 8] = {};
@@ -247,11 +248,6 @@ void SiftDescriptor(const SiftGradientStore& store, const Keypoint& k, float the
         lo = qMax(lo, u);
         hi = qMin(hi, v);
     };
-    // Floors of values within -3 .. 8, without a call.
-    auto floorOf = [](float v) {
-        const int i = int(v);
-        return i - (float(i) > v);
-    };
     // The columns go in blocks whose per-column terms fit on the stack (a
     // window is one block at the sizes detection makes); a row is taken in
     // pieces: first the arithmetic of every sample without a branch (so it
@@ -259,7 +255,7 @@ void SiftDescriptor(const SiftGradientStore& store, const Keypoint& k, float the
     constexpr int kBlock = 256, kPiece = 64;
     float columnX[kBlock], columnY[kBlock], columnGauss[kBlock];
     static_assert(kPiece == SiftDescriptorSamples::kCount, "one piece fills the samples");
-    float mags[kPiece], angles[kPiece];
+    float gradients[2 * kPiece];
     SiftDescriptorSamples samples;
     for (int block = xFrom; block <= xTo; block += kBlock) {
         const int blockTo = qMin(xTo, block + kBlock - 1);
@@ -283,44 +279,11 @@ void SiftDescriptor(const SiftGradientStore& store, const Keypoint& k, float the
             const int y = pos.yi + oy;
             for (int first = from; first <= to; first += kPiece) {
                 const int n = qMin(kPiece, to - first + 1);
-                // The gradients come a tile's stretch of the row at a time.
-                for (int i = 0; i < n;) {
-                    const int x = pos.xi + first + i;
-                    const float* g = grad.at(x, y);
-                    const int run = qMin(n - i, SiftGradientStore::kTile - x % SiftGradientStore::kTile);
-                    for (int j = 0; j < run; ++j) {
-                        mags[i + j] = g[2 * j];
-                        angles[i + j] = g[2 * j + 1];
-                    }
-                    i += run;
-                }
+                grad.row(pos.xi + first, y, n, gradients);
                 const int column = first - block;
-                for (int i = 0; i < n; ++i) {
-                    const float nx = columnX[column + i] + rowX, ny = rowY - columnY[column + i];
-                    // Samples whose every spatial neighbour lies outside the 4 x 4 grid add nothing.
-                    // Samples whose every spatial neighbour lies outside
-                    // the 4 x 4 grid add nothing.
-                    const bool keep = (nx > -2.5f) & (nx < 2.5f) & (ny > -2.5f) & (ny < 2.5f);
-                    const float weight = columnGauss[column + i] * rowGauss * mags[i];
-                    // Both angles lie in 0 .. 2 pi, so the turn needs at
-                    // most one turn added to come into 0 .. 8 eighths (a
-                    // rounding up to 8 is bin 0).
-                    const float t = theta8 - kEighths * angles[i];
-                    const float nt = t + (t < 0 ? 8.0f : 0.0f);
-                    const int bx = floorOf(nx - 0.5f), by = floorOf(ny - 0.5f), bt = int(nt);
-                    // bx and by lie within -3 .. 1 for a sample kept.
-                    samples.first[i] = keep ? ((by + 3) * 6 + (bx + 3)) * 8 : -1;
-                    samples.bt[i] = bt;
-                    samples.rt[i] = nt - bt;
-                    // Along each axis 1 - r to the cell, r to the next (r
-                    // may round a hair below 0: the shares stay positive).
-                    const float rx = nx - (bx + 0.5f), ry = ny - (by + 0.5f);
-                    const float wy0 = weight * std::fabs(1 - ry), wy1 = weight * std::fabs(ry);
-                    samples.weight[0][i] = wy0 * std::fabs(1 - rx);
-                    samples.weight[1][i] = wy0 * std::fabs(rx);
-                    samples.weight[2][i] = wy1 * std::fabs(1 - rx);
-                    samples.weight[3][i] = wy1 * std::fabs(rx);
-                }
+                const SiftDescriptorRow terms{columnX + column, columnY + column, columnGauss + column, rowX, rowY,
+                                              rowGauss, theta8};
+                SiftDescriptorBin(terms, gradients, n, samples);
                 SiftDescriptorShares(padded, samples, n);
             }
         }

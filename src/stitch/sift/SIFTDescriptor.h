@@ -45,6 +45,8 @@ public:
                 take(x, y, g);
             return g;
         }
+        // The (magnitude, angle) pairs of pixels x .. x + n - 1 of row y.
+        void row(int x, int y, int n, float* out) const;
         void take(int x, int y, float* g) const;
     };
     Level LevelOf(int octave, int s) const;

@@ -285,6 +285,53 @@ __attribute__((target("avx2"))) void gradientRowAvx2(const float* row, const flo
 }
 #endif
 
+constexpr float kEighths = float(8 / 6.283185307179586);
+
+// The loop is written for the compiler to run lane-wise in each kernel's
+// instruction set: no branch but selects, no call.
+SIFT_ALWAYS_INLINE void descriptorBin(const SiftDescriptorRow& row, const float* __restrict gradients, int n,
+                                      SiftDescriptorSamples& samples)
+{
+    for (int i = 0; i < n; ++i) {
+        const float nx = row.columnX[i] + row.rowX, ny = row.rowY - row.columnY[i];
+        const bool keep = (nx > -2.5f) & (nx < 2.5f) & (ny > -2.5f) & (ny < 2.5f);
+        const float weight = row.columnGauss[i] * row.rowGauss * gradients[2 * i];
+        // Both angles lie in 0 .. 2 pi, so the turn needs at most one turn
+        // added to come into 0 .. 8 eighths (a rounding up to 8 is bin 0).
+        const float t = row.theta8 - kEighths * gradients[2 * i + 1];
+        const float nt = t + (t < 0 ? 8.0f : 0.0f);
+        // Floors without a call: nx - 0.5 and ny - 0.5 lie within -3 .. 2
+        // where kept (and stay small elsewhere).
+        const float fx = nx - 0.5f, fy = ny - 0.5f;
+        const int tx = int(fx), ty = int(fy);
+        const int bx = tx - (float(tx) > fx), by = ty - (float(ty) > fy), bt = int(nt);
+        samples.first[i] = keep ? ((by + 3) * 6 + (bx + 3)) * 8 : -1;
+        samples.bt[i] = bt;
+        samples.rt[i] = nt - float(bt);
+        // Along each axis 1 - r to the cell, r to the next (r may round a
+        // hair below 0: the shares stay positive).
+        const float rx = nx - (float(bx) + 0.5f), ry = ny - (float(by) + 0.5f);
+        const float wy0 = weight * std::fabs(1 - ry), wy1 = weight * std::fabs(ry);
+        samples.weight[0][i] = wy0 * std::fabs(1 - rx);
+        samples.weight[1][i] = wy0 * std::fabs(rx);
+        samples.weight[2][i] = wy1 * std::fabs(1 - rx);
+        samples.weight[3][i] = wy1 * std::fabs(rx);
+    }
+}
+
+void descriptorBinPlain(const SiftDescriptorRow& row, const float* gradients, int n, SiftDescriptorSamples& samples)
+{
+    descriptorBin(row, gradients, n, samples);
+}
+
+#ifdef STITCH_AVX2_KERNELS
+__attribute__((target("avx2"))) void descriptorBinAvx2(const SiftDescriptorRow& row, const float* gradients, int n,
+                                                        SiftDescriptorSamples& samples)
+{
+    descriptorBin(row, gradients, n, samples);
+}
+#endif
+
 // Offsets of the four cells from the first, in floats.
 constexpr int kCellSteps[4] = {0, 8, 6 * 8, 7 * 8};
 
@@ -310,6 +357,9 @@ void sharesPlain(float* histogram, const SiftDescriptorSamples& samples, int n)
 // The eight bins of a cell at once: the two shares sit in lanes bt and bt
 // + 1 of one vector, zeros elsewhere, and adding a zero product leaves a bin
 // as it was (no bin is ever -0), so each bin gets the plain kernel's float.
+// Cells are many pixels wide: a run of samples falls on the same four
+// cells, which stay in registers until the run ends (the sums are the same
+// as added in memory one by one).
 __attribute__((target("avx2"))) void sharesAvx2(float* histogram, const SiftDescriptorSamples& samples, int n)
 {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -317,19 +367,30 @@ __attribute__((target("avx2"))) void sharesAvx2(float* histogram, const SiftDesc
     // 1 - rt and rt in the first two lanes: 1 + rt (-1) is 1 - rt exactly.
     const __m256 one = _mm256_setr_ps(1, 0, 0, 0, 0, 0, 0, 0);
     const __m256 sign = _mm256_setr_ps(-1, 1, 0, 0, 0, 0, 0, 0);
-    for (int i = 0; i < n; ++i) {
-        if (samples.first[i] < 0)
+    int i = 0;
+    while (i < n) {
+        const int at = samples.first[i];
+        if (at < 0) {
+            ++i;
             continue;
-        const __m256 pair = _mm256_add_ps(one, _mm256_mul_ps(_mm256_set1_ps(samples.rt[i]), sign));
-        // Lane j takes element (j - bt) mod 8 of the pair.
-        const __m256i from = _mm256_and_si256(_mm256_sub_epi32(lanes, _mm256_set1_epi32(samples.bt[i])), seven);
-        const __m256 shares = _mm256_permutevar8x32_ps(pair, from);
-        float* first = histogram + samples.first[i];
-        for (int c = 0; c < 4; ++c) {
-            float* cell = first + kCellSteps[c];
-            const __m256 product = _mm256_mul_ps(_mm256_set1_ps(samples.weight[c][i]), shares);
-            _mm256_storeu_ps(cell, _mm256_add_ps(_mm256_loadu_ps(cell), product));
         }
+        float* first = histogram + at;
+        __m256 cells[4];
+        for (int c = 0; c < 4; ++c)
+            cells[c] = _mm256_loadu_ps(first + kCellSteps[c]);
+        for (; i < n && (samples.first[i] == at || samples.first[i] < 0); ++i) {
+            if (samples.first[i] < 0)
+                continue;
+            const __m256 pair = _mm256_add_ps(one, _mm256_mul_ps(_mm256_set1_ps(samples.rt[i]), sign));
+            // Lane j takes element (j - bt) mod 8 of the pair.
+            const __m256i from =
+                _mm256_and_si256(_mm256_sub_epi32(lanes, _mm256_set1_epi32(samples.bt[i])), seven);
+            const __m256 shares = _mm256_permutevar8x32_ps(pair, from);
+            for (int c = 0; c < 4; ++c)
+                cells[c] = _mm256_add_ps(cells[c], _mm256_mul_ps(_mm256_set1_ps(samples.weight[c][i]), shares));
+        }
+        for (int c = 0; c < 4; ++c)
+            _mm256_storeu_ps(first + kCellSteps[c], cells[c]);
     }
 }
 #endif
@@ -388,4 +449,18 @@ void SiftDescriptorShares(float* histogram, const SiftDescriptorSamples& samples
     Q_UNUSED(kernel);
 #endif
     sharesPlain(histogram, samples, n);
+}
+
+void SiftDescriptorBin(const SiftDescriptorRow& row, const float* gradients, int n, SiftDescriptorSamples& samples,
+                       SimdKernel kernel)
+{
+#ifdef STITCH_AVX2_KERNELS
+    if (kernel == SimdKernel::Avx2 && SimdHasAvx2()) {
+        descriptorBinAvx2(row, gradients, n, samples);
+        return;
+    }
+#else
+    Q_UNUSED(kernel);
+#endif
+    descriptorBinPlain(row, gradients, n, samples);
 }

@@ -44,6 +44,25 @@ struct SiftDescriptorSamples
     int first[kCount], bt[kCount];
 };
 
+// One row of a descriptor's window, from a piece's first column on: the
+// turned cell coordinates of a sample are nx = columnX + rowX and ny = rowY
+// - columnY, its weight columnGauss rowGauss times its magnitude; theta8 is
+// the keypoint's orientation in eighths of a turn (0 .. 8).
+struct SiftDescriptorRow
+{
+    const float* columnX;
+    const float* columnY;
+    const float* columnGauss;
+    float rowX, rowY, rowGauss, theta8;
+};
+
+// Bins n samples of a row (the (magnitude, angle) pairs of their gradients,
+// angles in 0 .. 2 pi) into samples: those whose every neighbouring cell
+// lies off the 4 x 4 grid count nowhere. Both kernels take the same float
+// steps.
+void SiftDescriptorBin(const SiftDescriptorRow& row, const float* gradients, int n, SiftDescriptorSamples& samples,
+                       SimdKernel kernel = SimdBestKernel());
+
 // Adds the first n samples' shares to histogram, the 6 x 6 cells of 8 bins
 // round the descriptor's 4 x 4 (row by row, x + 6 y cells in): within each
 // of its four cells a sample gives bins bt and bt + 1 the cell's weight

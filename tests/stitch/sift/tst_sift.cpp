@@ -399,15 +399,19 @@ void TestSift::descriptorShares()
     }
     if (!SimdHasAvx2())
         QSKIP("this processor has no AVX2");
-    // Random samples, many landing in the same cells in a row: the AVX2
-    // kernel's bins must be the plain kernel's to the last bit.
+    // Random samples, most in runs on the same cells (as neighbouring
+    // pixels fall), some counting nowhere within a run: the AVX2 kernel's
+    // bins must be the plain kernel's to the last bit.
     QRandomGenerator random(17);
     float plain[288] = {}, avx2[288] = {};
     for (int round = 0; round < 2000; ++round) {
         const int n = 1 + int(random.bounded(SiftDescriptorSamples::kCount));
         for (int i = 0; i < n; ++i) {
             const int bx = int(random.bounded(5)) - 3, by = int(random.bounded(5)) - 3;
-            samples.first[i] = random.bounded(10) == 0 ? -1 : ((by + 3) * 6 + (bx + 3)) * 8;
+            const int cell = i > 0 && samples.first[i - 1] >= 0 && random.bounded(4) != 0
+                ? samples.first[i - 1]
+                : ((by + 3) * 6 + (bx + 3)) * 8;
+            samples.first[i] = random.bounded(10) == 0 ? -1 : cell;
             samples.bt[i] = int(random.bounded(9));
             samples.rt[i] = float(random.generateDouble());
             for (int c = 0; c < 4; ++c)
