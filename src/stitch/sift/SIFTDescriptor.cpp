@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -114,7 +115,11 @@ void SiftGradientStore::Level::row(int x, int y, int n, float* out) const
     for (int i = 0; i < n;) {
         const float* g = at(x + i, y);
         const int run = qMin(n - i, kTile - (x + i) % kTile);
-        std::copy_n(g, 2 * run, out + 2 * i);
+        // Whole stretches, the most of them, as a copy of fixed size.
+        if (run == kTile)
+            std::memcpy(out + 2 * i, g, sizeof(float) * 2 * kTile);
+        else
+            std::copy_n(g, 2 * run, out + 2 * i);
         i += run;
     }
 }
