@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -297,9 +298,10 @@ SIFT_ALWAYS_INLINE void descriptorBin(const SiftDescriptorRow& row, const float*
         const bool keep = (nx > -2.5f) & (nx < 2.5f) & (ny > -2.5f) & (ny < 2.5f);
         const float weight = row.columnGauss[i] * row.rowGauss * gradients[2 * i];
         // Both angles lie in 0 .. 2 pi, so the turn needs at most one turn
-        // added to come into 0 .. 8 eighths (a rounding up to 8 is bin 0).
+        // added to come into 0 .. 8 eighths (a rounding up to 8 is bin 0,
+        // one a hair below 0 is held at 0).
         const float t = row.theta8 - kEighths * gradients[2 * i + 1];
-        const float nt = t + (t < 0 ? 8.0f : 0.0f);
+        const float nt = std::max(t + (t < 0 ? 8.0f : 0.0f), 0.0f);
         // Floors without a call: nx - 0.5 and ny - 0.5 lie within -3 .. 2
         // where kept (and stay small elsewhere).
         const float fx = nx - 0.5f, fy = ny - 0.5f;
