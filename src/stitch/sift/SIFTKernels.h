@@ -30,7 +30,6 @@ int SiftExtremaInRow(const float* const rows[3][3], int from, int to, float cont
 void SiftGradientRow(const float* row, const float* up, const float* down, int n, float* out,
                      SimdKernel kernel = SimdBestKernel());
 
-
 // Samples of a descriptor's window, binned: sample i falls near the cell
 // whose bins start at histogram + first[i] (-1: the sample counts nowhere),
 // gives weight[c][i] to that cell (c = 0), the next along x (1), the next

@@ -120,6 +120,7 @@ private slots:
     void extremaKernels();
     void gradientKernels_data();
     void gradientKernels();
+    void descriptorBins();
     void descriptorShares();
     void refusedPictures();
     void fewOctaves();
@@ -359,6 +360,63 @@ void TestSift::gradientKernels()
     }
     // A float near 2 pi is 4.8e-7 apart from the next.
     QVERIFY2(worst < 1.5e-6, qPrintable(QString::number(worst)));
+}
+
+void TestSift::descriptorBins()
+{
+    // Worked by hand, three samples of one row (rowX 0.2, rowY 1, Gaussian
+    // factors 0.5, magnitude 2, so weight 0.5, theta 3 eighths):
+    // - nx 0.5, ny 0.75: cell (0, 0) exactly along x, a quarter past its
+    //   centre along y; the angle 1.5 eighths leaves 1.5: bin 1, half way;
+    // - the same place, the angle 4.5 eighths: -1.5 comes round to 6.5;
+    // - nx 2.6: off the grid, counts nowhere.
+    const float eighth = float(2 * M_PI / 8);
+    const float columnX[3] = {0.3f, 0.3f, 2.4f}, columnY[3] = {0.25f, 0.25f, 0.25f};
+    const float gauss[3] = {0.5f, 0.5f, 0.5f};
+    const float gradients[6] = {2, 1.5f * eighth, 2, 4.5f * eighth, 2, 0};
+    const SiftDescriptorRow row{columnX, columnY, gauss, 0.2f, 1.0f, 0.5f, 3.0f};
+    for (SimdKernel kernel : {SimdKernel::Plain, SimdKernel::Avx2}) {
+        if (kernel == SimdKernel::Avx2 && !SimdHasAvx2())
+            continue;
+        SiftDescriptorSamples samples{};
+        SiftDescriptorBin(row, gradients, 3, samples, kernel);
+        const int bins[2] = {1, 6};
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(samples.first[i], (3 * 6 + 3) * 8);
+            QCOMPARE(samples.bt[i], bins[i]);
+            QVERIFY(std::fabs(samples.rt[i] - 0.5f) < 1e-5f);
+            const float weights[4] = {0.375f, 0, 0.125f, 0};
+            for (int c = 0; c < 4; ++c)
+                QVERIFY2(std::fabs(samples.weight[c][i] - weights[c]) < 1e-6f, qPrintable(QString::number(c)));
+        }
+        QCOMPARE(samples.first[2], -1);
+    }
+    if (!SimdHasAvx2())
+        QSKIP("this processor has no AVX2");
+    // Random rows: the AVX2 kernel's samples must be the plain kernel's to
+    // the last bit, every count of samples round the vector width.
+    QRandomGenerator random(29);
+    const int n = SiftDescriptorSamples::kCount;
+    std::vector<float> xs(n), ys(n), gs(n), pairs(2 * n);
+    for (int round = 0; round < 2000; ++round) {
+        for (int i = 0; i < n; ++i) {
+            xs[size_t(i)] = float(random.bounded(6.0) - 3);
+            ys[size_t(i)] = float(random.bounded(6.0) - 3);
+            gs[size_t(i)] = float(random.generateDouble());
+            pairs[size_t(2 * i)] = float(random.bounded(0.2));
+            pairs[size_t(2 * i + 1)] = i % 7 == 0 ? 6.2831850f : float(random.bounded(2 * M_PI));
+        }
+        const SiftDescriptorRow terms{xs.data(), ys.data(), gs.data(), float(random.bounded(2.0) - 1),
+                                      float(random.bounded(2.0) - 1), float(random.generateDouble()),
+                                      round % 5 == 0 ? 0.0f : float(random.bounded(8.0))};
+        const int count = 1 + int(random.bounded(n));
+        SiftDescriptorSamples plain{}, avx2{};
+        SiftDescriptorBin(terms, pairs.data(), count, plain, SimdKernel::Plain);
+        SiftDescriptorBin(terms, pairs.data(), count, avx2, SimdKernel::Avx2);
+        QVERIFY2(std::memcmp(&plain, &avx2, sizeof plain) == 0, qPrintable(QString("round %1").arg(round)));
+        for (int i = 0; i < count; ++i)
+            QVERIFY(plain.rt[i] >= 0 && plain.rt[i] < 1 && plain.bt[i] >= 0 && plain.bt[i] <= 8);
+    }
 }
 
 void TestSift::descriptorShares()
