@@ -293,31 +293,45 @@ constexpr float kEighths = float(8 / 6.283185307179586);
 SIFT_ALWAYS_INLINE void descriptorBin(const SiftDescriptorRow& row, const float* __restrict gradients, int n,
                                       SiftDescriptorSamples& samples)
 {
+    // Every array apart, so the compiler need not test for overlaps.
+    const float* __restrict columnX = row.columnX;
+    const float* __restrict columnY = row.columnY;
+    const float* __restrict columnGauss = row.columnGauss;
+    int* __restrict first = samples.first;
+    int* __restrict bts = samples.bt;
+    float* __restrict rts = samples.rt;
+    float* __restrict w0 = samples.weight[0];
+    float* __restrict w1 = samples.weight[1];
+    float* __restrict w2 = samples.weight[2];
+    float* __restrict w3 = samples.weight[3];
+    const float rowX = row.rowX, rowY = row.rowY, rowGauss = row.rowGauss, theta8 = row.theta8;
     for (int i = 0; i < n; ++i) {
-        const float nx = row.columnX[i] + row.rowX, ny = row.rowY - row.columnY[i];
-        const bool keep = (nx > -2.5f) & (nx < 2.5f) & (ny > -2.5f) & (ny < 2.5f);
-        const float weight = row.columnGauss[i] * row.rowGauss * gradients[2 * i];
+        const float nx = columnX[i] + rowX, ny = rowY - columnY[i];
+        const int keep = (nx > -2.5f) & (nx < 2.5f) & (ny > -2.5f) & (ny < 2.5f);
+        const float weight = columnGauss[i] * rowGauss * gradients[2 * i];
         // Both angles lie in 0 .. 2 pi, so the turn needs at most one turn
-        // added to come into 0 .. 8 eighths (a rounding up to 8 is bin 0,
-        // one a hair below 0 is held at 0).
-        const float t = row.theta8 - kEighths * gradients[2 * i + 1];
-        const float nt = std::max(t + (t < 0 ? 8.0f : 0.0f), 0.0f);
+        // added to come into 0 .. 8 eighths. A rounding up to 8 is bin 0;
+        // one to a hair below 0 is bin 0 too, its shares a hair outside 0
+        // .. 1 (holding it at 0 would keep the compiler from running the
+        // loop lane-wise).
+        const float t = theta8 - kEighths * gradients[2 * i + 1];
+        const float nt = t + (t < 0 ? 8.0f : 0.0f);
         // Floors without a call: nx - 0.5 and ny - 0.5 lie within -3 .. 2
         // where kept (and stay small elsewhere).
         const float fx = nx - 0.5f, fy = ny - 0.5f;
         const int tx = int(fx), ty = int(fy);
         const int bx = tx - (float(tx) > fx), by = ty - (float(ty) > fy), bt = int(nt);
-        samples.first[i] = keep ? ((by + 3) * 6 + (bx + 3)) * 8 : -1;
-        samples.bt[i] = bt;
-        samples.rt[i] = nt - float(bt);
+        first[i] = keep ? ((by + 3) * 6 + (bx + 3)) * 8 : -1;
+        bts[i] = bt;
+        rts[i] = nt - float(bt);
         // Along each axis 1 - r to the cell, r to the next (r may round a
         // hair below 0: the shares stay positive).
         const float rx = nx - (float(bx) + 0.5f), ry = ny - (float(by) + 0.5f);
         const float wy0 = weight * std::fabs(1 - ry), wy1 = weight * std::fabs(ry);
-        samples.weight[0][i] = wy0 * std::fabs(1 - rx);
-        samples.weight[1][i] = wy0 * std::fabs(rx);
-        samples.weight[2][i] = wy1 * std::fabs(1 - rx);
-        samples.weight[3][i] = wy1 * std::fabs(rx);
+        w0[i] = wy0 * std::fabs(1 - rx);
+        w1[i] = wy0 * std::fabs(rx);
+        w2[i] = wy1 * std::fabs(1 - rx);
+        w3[i] = wy1 * std::fabs(rx);
     }
 }
 

@@ -415,7 +415,7 @@ void TestSift::descriptorBins()
         SiftDescriptorBin(terms, pairs.data(), count, avx2, SimdKernel::Avx2);
         QVERIFY2(std::memcmp(&plain, &avx2, sizeof plain) == 0, qPrintable(QString("round %1").arg(round)));
         for (int i = 0; i < count; ++i)
-            QVERIFY(plain.rt[i] >= 0 && plain.rt[i] < 1 && plain.bt[i] >= 0 && plain.bt[i] <= 8);
+            QVERIFY(plain.rt[i] > -1e-6f && plain.rt[i] < 1 && plain.bt[i] >= 0 && plain.bt[i] <= 8);
     }
 }
 
