@@ -151,9 +151,9 @@ int SiftOrientations(const SiftGradientStore& store, const Keypoint& k, float an
     // spare), the arithmetic first and lane-wise, then the sums in order.
     constexpr int kBlock = 256, kPiece = 64;
     double columnGauss[kBlock], columnSquare[kBlock];
+    static_assert(kPiece == SiftOrientationSamples::kCount, "one piece fills the samples");
     float gradients[2 * kPiece];
-    double weights[kPiece];
-    int bins[kPiece], keep[kPiece];
+    SiftOrientationSamples samples;
     for (int block = dxFrom; block <= dxTo; block += kBlock) {
         const int blockTo = qMin(dxTo, block + kBlock - 1);
         for (int dx = block; dx <= blockTo; ++dx) {
@@ -176,17 +176,12 @@ int SiftOrientations(const SiftGradientStore& store, const Keypoint& k, float an
                 const int n = qMin(kPiece, to - first + 1);
                 grad.row(pos.xi + first, y, n, gradients);
                 const int column = first - block;
-                for (int i = 0; i < n; ++i) {
-                    keep[i] = !(columnSquare[column + i] + rowSquare > limit);
-                    weights[i] = gradients[2 * i] * (columnGauss[column + i] * rowGauss);
-                    // An angle within rounding of 2 pi falls back into bin 0
-                    // (the quotient lies in 0 .. 36: truncation is its floor).
-                    const int bin = int(36 * gradients[2 * i + 1] / kTwoPi);
-                    bins[i] = bin >= 36 ? bin - 36 : bin;
-                }
+                const SiftOrientationRow terms{columnSquare + column, columnGauss + column, rowSquare, rowGauss,
+                                               limit};
+                SiftOrientationBin(terms, gradients, n, samples);
                 for (int i = 0; i < n; ++i)
-                    if (keep[i])
-                        hist[bins[i]] += weights[i];
+                    if (samples.keep[i])
+                        hist[samples.bin[i]] += samples.weight[i];
             }
         }
     }

@@ -286,6 +286,37 @@ __attribute__((target("avx2"))) void gradientRowAvx2(const float* row, const flo
 }
 #endif
 
+SIFT_ALWAYS_INLINE void orientationBin(const SiftOrientationRow& row, const float* __restrict gradients, int n,
+                                       SiftOrientationSamples& samples)
+{
+    const double* __restrict columnSquare = row.columnSquare;
+    const double* __restrict columnGauss = row.columnGauss;
+    double* __restrict weights = samples.weight;
+    int* __restrict bins = samples.bin;
+    int* __restrict keep = samples.keep;
+    const double rowSquare = row.rowSquare, rowGauss = row.rowGauss, limit = row.limit;
+    for (int i = 0; i < n; ++i) {
+        keep[i] = !(columnSquare[i] + rowSquare > limit);
+        weights[i] = gradients[2 * i] * (columnGauss[i] * rowGauss);
+        // The quotient lies in 0 .. 36: truncation is its floor.
+        const int bin = int(36 * gradients[2 * i + 1] / 6.283185307179586);
+        bins[i] = bin >= 36 ? bin - 36 : bin;
+    }
+}
+
+void orientationBinPlain(const SiftOrientationRow& row, const float* gradients, int n, SiftOrientationSamples& samples)
+{
+    orientationBin(row, gradients, n, samples);
+}
+
+#ifdef STITCH_AVX2_KERNELS
+__attribute__((target("avx2"))) void orientationBinAvx2(const SiftOrientationRow& row, const float* gradients, int n,
+                                                         SiftOrientationSamples& samples)
+{
+    orientationBin(row, gradients, n, samples);
+}
+#endif
+
 constexpr float kEighths = float(8 / 6.283185307179586);
 
 // The loop is written for the compiler to run lane-wise in each kernel's
@@ -479,4 +510,18 @@ void SiftDescriptorBin(const SiftDescriptorRow& row, const float* gradients, int
     Q_UNUSED(kernel);
 #endif
     descriptorBinPlain(row, gradients, n, samples);
+}
+
+void SiftOrientationBin(const SiftOrientationRow& row, const float* gradients, int n, SiftOrientationSamples& samples,
+                        SimdKernel kernel)
+{
+#ifdef STITCH_AVX2_KERNELS
+    if (kernel == SimdKernel::Avx2 && SimdHasAvx2()) {
+        orientationBinAvx2(row, gradients, n, samples);
+        return;
+    }
+#else
+    Q_UNUSED(kernel);
+#endif
+    orientationBinPlain(row, gradients, n, samples);
 }

@@ -30,6 +30,30 @@ int SiftExtremaInRow(const float* const rows[3][3], int from, int to, float cont
 void SiftGradientRow(const float* row, const float* up, const float* down, int n, float* out,
                      SimdKernel kernel = SimdBestKernel());
 
+// One row of a keypoint's orientation window, from a piece's first column
+// on: a sample counts where columnSquare + rowSquare (its squared distance)
+// is at most limit, weighs columnGauss rowGauss times its magnitude and
+// falls in bin floor(36 a / 2 pi) of its angle a (one rounded up to 36 is
+// bin 0).
+struct SiftOrientationRow
+{
+    const double* columnSquare;
+    const double* columnGauss;
+    double rowSquare, rowGauss, limit;
+};
+
+struct SiftOrientationSamples
+{
+    static constexpr int kCount = 64;
+    double weight[kCount];
+    int bin[kCount], keep[kCount];
+};
+
+// Weighs and bins n samples of a row (their gradients as (magnitude,
+// angle) pairs); both kernels give the same doubles.
+void SiftOrientationBin(const SiftOrientationRow& row, const float* gradients, int n,
+                        SiftOrientationSamples& samples, SimdKernel kernel = SimdBestKernel());
+
 // Samples of a descriptor's window, binned: sample i falls near the cell
 // whose bins start at histogram + first[i] (-1: the sample counts nowhere),
 // gives weight[c][i] to that cell (c = 0), the next along x (1), the next

@@ -120,6 +120,7 @@ private slots:
     void extremaKernels();
     void gradientKernels_data();
     void gradientKernels();
+    void orientationBins();
     void descriptorBins();
     void descriptorShares();
     void refusedPictures();
@@ -360,6 +361,48 @@ void TestSift::gradientKernels()
     }
     // A float near 2 pi is 4.8e-7 apart from the next.
     QVERIFY2(worst < 1.5e-6, qPrintable(QString::number(worst)));
+}
+
+void TestSift::orientationBins()
+{
+    // Worked by hand: squared distances 1 + 4 and 30 + 4 against the limit
+    // 25.5, weights 2 x 0.5 x 0.25; angle pi is bin 18, and float(2 pi),
+    // a hair above 2 pi, comes round to bin 0.
+    const double squares[3] = {1, 30, 1}, gauss[3] = {0.5, 0.5, 0.5};
+    const float gradients[6] = {2, float(M_PI), 2, 1, 2, float(2 * M_PI)};
+    const SiftOrientationRow row{squares, gauss, 4, 0.25, 25.5};
+    for (SimdKernel kernel : {SimdKernel::Plain, SimdKernel::Avx2}) {
+        if (kernel == SimdKernel::Avx2 && !SimdHasAvx2())
+            continue;
+        SiftOrientationSamples samples{};
+        SiftOrientationBin(row, gradients, 3, samples, kernel);
+        QCOMPARE(samples.keep[0], 1);
+        QCOMPARE(samples.keep[1], 0);
+        QCOMPARE(samples.bin[0], 18);
+        QCOMPARE(samples.bin[2], 0);
+        QCOMPARE(samples.weight[0], 0.25);
+    }
+    if (!SimdHasAvx2())
+        QSKIP("this processor has no AVX2");
+    QRandomGenerator random(31);
+    const int n = SiftOrientationSamples::kCount;
+    std::vector<double> xs(n), gs(n);
+    std::vector<float> pairs(2 * n);
+    for (int round = 0; round < 2000; ++round) {
+        for (int i = 0; i < n; ++i) {
+            xs[size_t(i)] = random.bounded(900.0);
+            gs[size_t(i)] = random.generateDouble();
+            pairs[size_t(2 * i)] = float(random.bounded(0.2));
+            pairs[size_t(2 * i + 1)] = i % 9 == 0 ? float(2 * M_PI) : float(random.bounded(2 * M_PI));
+        }
+        const SiftOrientationRow terms{xs.data(), gs.data(), random.bounded(900.0), random.generateDouble(),
+                                       random.bounded(900.0)};
+        const int count = 1 + int(random.bounded(n));
+        SiftOrientationSamples plain{}, avx2{};
+        SiftOrientationBin(terms, pairs.data(), count, plain, SimdKernel::Plain);
+        SiftOrientationBin(terms, pairs.data(), count, avx2, SimdKernel::Avx2);
+        QVERIFY2(std::memcmp(&plain, &avx2, sizeof plain) == 0, qPrintable(QString("round %1").arg(round)));
+    }
 }
 
 void TestSift::descriptorBins()
