@@ -9,8 +9,7 @@ class SIFTObject;
 
 // Gradients (magnitude, angle in 0 .. 2 pi) of the inner levels, taken only
 // for the pixels that orientations and descriptors read, on first reading:
-// most of a picture lies outside every window, and the angle is the
-// costliest step of detection. The tiles that some window touches live in
+// most of a picture lies outside every window. The tiles that some window touches live in
 // the object's gradient store, their pixels marked as not yet taken.
 class SiftGradientStore
 {

@@ -213,7 +213,8 @@ constexpr float kTanEighth = 0.414213562373095f;
 constexpr float kQuarterPi = 0.785398163397448f;
 constexpr float kHalfPi = 1.57079632679490f;
 constexpr float kPi = 3.14159265358979f;
-constexpr float kTwoPiF = 6.28318530717959f;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr float kTwoPiF = float(kTwoPi);
 
 void gradientPixel(const float* row, const float* up, const float* down, int x, float* out)
 {
@@ -299,7 +300,7 @@ SIFT_ALWAYS_INLINE void orientationBin(const SiftOrientationRow& row, const floa
         keep[i] = !(columnSquare[i] + rowSquare > limit);
         weights[i] = gradients[2 * i] * (columnGauss[i] * rowGauss);
         // The quotient lies in 0 .. 36: truncation is its floor.
-        const int bin = int(36 * gradients[2 * i + 1] / 6.283185307179586);
+        const int bin = int(36 * gradients[2 * i + 1] / kTwoPi);
         bins[i] = bin >= 36 ? bin - 36 : bin;
     }
 }
@@ -317,7 +318,7 @@ __attribute__((target("avx2"))) void orientationBinAvx2(const SiftOrientationRow
 }
 #endif
 
-constexpr float kEighths = float(8 / 6.283185307179586);
+constexpr float kEighths = float(8 / kTwoPi);
 
 // The loop is written for the compiler to run lane-wise in each kernel's
 // instruction set: no branch but selects, no call.
