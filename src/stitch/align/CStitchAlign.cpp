@@ -164,6 +164,7 @@ int CStitchAlign::Run()
     if (!job)
         return StitchNullArgument;
     job->m_UnmatchedNames.clear();
+    m_PairConfirmed.clear();
     // A cancel asked at the very start is honoured before any work.
     if (CStitchOptions::ShowProgress(0))
         return StitchCancelled;
@@ -215,6 +216,8 @@ int CStitchAlign::Run()
         // After the agreement: a pair defaulted in textured photos whose
         // detail disagrees is refused as two different places.
         if (const int result = RequireMatchedPairs())
+            return result;
+        if (const int result = RequireConfirmedPairs())
             return result;
         if (doubt != StitchOk)
             return doubt;

@@ -32,11 +32,19 @@ int CStitchAlign::RequireMatchedPairs()
         named[size_t(p.row * grid.m_lCols + p.col)] = true;
         named[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
     }
-    for (int i = 0; i < cells; ++i)
+    NameUnmatched(named);
+    return job->m_UnmatchedNames.isEmpty() ? int(StitchOk) : int(StitchPairUnmatched);
+}
+
+void CStitchAlign::NameUnmatched(const std::vector<bool>& named)
+{
+    CStitchOptions* job = m_pOptions;
+    const CStitchMatrix& grid = job->m_Matrix;
+    job->m_UnmatchedNames.clear();
+    for (int i = 0; i < int(named.size()) && grid.m_lCols > 0; ++i)
         if (named[size_t(i)])
             if (const CStitchElement* e = grid.GetElement(i % grid.m_lCols, i / grid.m_lCols))
                 job->m_UnmatchedNames.append(e->m_Pyramid.m_strName);
-    return job->m_UnmatchedNames.isEmpty() ? int(StitchOk) : int(StitchPairUnmatched);
 }
 
 size_t CStitchAlign::PairSlot(int col, int row, bool horizontal) const

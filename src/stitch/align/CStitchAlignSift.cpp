@@ -126,6 +126,16 @@ struct PairState
     bool defaulted = false;
 };
 
+// The angle in radians of the turn between two rotation models.
+double TurnBetween(const CStitchTransform& a, const CStitchTransform& b)
+{
+    double trace = 0.0;
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            trace += a.At(k, i) * b.At(k, i);
+    return std::acos(std::clamp((trace - 1.0) / 2.0, -1.0, 1.0));
+}
+
 PairState Save(const CStitchElement* e, bool horizontal)
 {
     PairState s;
@@ -149,8 +159,9 @@ void Restore(CStitchElement* e, bool horizontal, const PairState& s)
 } // namespace
 
 bool CStitchAlign::SiftTwins(CStitchElement* e, CStitchElement* n, bool horizontal, int siftLayer, int working,
-                             void* cache)
+                             void* cache, int* matched)
 {
+    *matched = 0;
     CStitchOptions* job = m_pOptions;
     auto* sifts = static_cast<SiftCache*>(cache);
     SIFTObject* a = sifts->Of(job, e);
@@ -168,6 +179,7 @@ bool CStitchAlign::SiftTwins(CStitchElement* e, CStitchElement* n, bool horizont
         points.push_back(tagSIFTPOINT{int(m.second->x + 0.5f), int(m.second->y + 0.5f)});
     }
     const int found = int(matches.size());
+    *matched = found;
     if (found < kSiftMinimumTwins)
         return false;
     // On the working layer's pixels.
@@ -215,9 +227,10 @@ bool CStitchAlign::SiftTwins(CStitchElement* e, CStitchElement* n, bool horizont
 int CStitchAlign::SecondOpinion(int working)
 {
     CStitchOptions* job = m_pOptions;
+    CStitchMatrix& grid = job->m_Matrix;
+    m_PairConfirmed.assign(size_t(std::max(grid.m_lCols * grid.m_lRows, 0)) * 2, -1);
     if (job->m_Method == StitchMethodTelephoto || !(job->m_dFocalLength > 0.0))
         return StitchOk;
-    CStitchMatrix& grid = job->m_Matrix;
     const int layer = AgreementLayer();
     const int siftLayer = SiftLayer();
     struct Judged
@@ -255,7 +268,13 @@ int CStitchAlign::SecondOpinion(int working)
         CStitchElement* e = grid.GetElement(p.col, p.row);
         CStitchElement* n = grid.GetElement(p.nextCol, p.nextRow);
         const PairState saved = Save(e, p.horizontal);
-        if (!SiftTwins(e, n, p.horizontal, siftLayer, working, &cache)) {
+        signed char& confirmed = m_PairConfirmed[PairSlot(p.col, p.row, p.horizontal)];
+        int matched = 0;
+        const bool twinned = SiftTwins(e, n, p.horizontal, siftLayer, working, &cache, &matched);
+        // Fewer matches than a consensus needs (small or plain photos): the
+        // features can neither confirm the pair nor doubt it.
+        confirmed = matched >= kSiftMinimumTwins ? 0 : -1;
+        if (!twinned) {
             Restore(e, p.horizontal, saved);
             continue;
         }
@@ -278,6 +297,12 @@ int CStitchAlign::SecondOpinion(int working)
         const bool stands = !coarser && agrees
                             && (!j.before.judged || Refused(j.before)
                                 || after.close >= j.before.close - kSiftCloseSlack);
+        // The features confirm the pair where their own place passes the
+        // pair check and is the place kept, or lies within kLoopMismatch
+        // pixels of it: two places that both agree are a repeat apart.
+        const CStitchTransform& found = p.horizontal ? e->m_RightTransform : e->m_LowerTransform;
+        if (agrees && (stands || TurnBetween(found, saved.transform) * job->m_dFocalLength <= kLoopMismatch))
+            confirmed = 1;
         if (!stands) {
             Restore(e, p.horizontal, saved);
             continue;
@@ -307,13 +332,31 @@ int CStitchAlign::VerifyTileLoops() const
             // along the left and bottom: the two turns must meet.
             const CStitchTransform a = e->m_RightTransform.Multiple(&right->m_LowerTransform);
             const CStitchTransform b = e->m_LowerTransform.Multiple(&down->m_RightTransform);
-            double trace = 0.0;
-            for (int i = 0; i < 3; ++i)
-                for (int k = 0; k < 3; ++k)
-                    trace += a.At(k, i) * b.At(k, i);
-            const double angle = std::acos(std::clamp((trace - 1.0) / 2.0, -1.0, 1.0));
-            if (angle * job->m_dFocalLength > kLoopMismatch)
+            if (TurnBetween(a, b) * job->m_dFocalLength > kLoopMismatch)
                 return StitchPairMismatch;
         }
     return StitchOk;
+}
+
+int CStitchAlign::RequireConfirmedPairs()
+{
+    const CStitchMatrix& grid = m_pOptions->m_Matrix;
+    std::vector<bool> named(size_t(std::max(grid.m_lCols * grid.m_lRows, 0)), false);
+    int pairs = 0, unconfirmed = 0;
+    for (const NeighbourPair& p : NeighbourPairs(grid)) {
+        const CStitchElement* e = grid.GetElement(p.col, p.row);
+        const size_t slot = PairSlot(p.col, p.row, p.horizontal);
+        if (!e || p.WithItself() || slot >= m_PairConfirmed.size() || m_PairConfirmed[slot] < 0)
+            continue;
+        ++pairs;
+        if (m_PairConfirmed[slot] == 1)
+            continue;
+        ++unconfirmed;
+        named[size_t(p.row * grid.m_lCols + p.col)] = true;
+        named[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
+    }
+    if (pairs == 0 || 2 * unconfirmed < pairs)
+        return StitchOk;
+    NameUnmatched(named);
+    return StitchPairUnmatched;
 }

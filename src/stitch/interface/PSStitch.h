@@ -64,8 +64,9 @@ int DEZeviDirevi(CStitchOptions* job, unsigned int fillColour, int* cols, int* r
                  void** resultDib, tagRECT** overlaps, int* overlapCount, unsigned short*** paths, int* pathCount,
                  tagRECT* crop);
 // After DEZeviDirevi ended with StitchPairUnmatched (-9): the names of the
-// photos whose pairs block matching found nothing to match in, each once
-// in grid order; otherwise none. -2 null job.
+// photos whose pairs block matching found nothing to match in, or whose
+// pairs the features could not confirm in a set resting on too few
+// confirmed pairs, each once in grid order; otherwise none. -2 null job.
 int PSGetUnmatchedImages(CStitchOptions* job, QList<QString>& names);
 // Three point pairs (element point, neighbour point, three times) of the
 // overlap between the element at (x column, y row) and its right (or

@@ -56,6 +56,11 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // pairs, wrong alike, must not be made to agree by a bent lens.
     QTest::newRow("tile 2 x 2, grey stripes") << MovingSubject::plasmaPhoto("Grey") << 3 << 2 << 2 << 0.33 << 111
                                               << false;
+    // The same stripes in a row: the overlaps agree wherever a stripe
+    // meets itself, and of the features' many matches none make a
+    // consensus. Block matching put the middle pair 17 pixels off.
+    QTest::newRow("row of 4, grey stripes") << MovingSubject::plasmaPhoto("Grey") << 0 << 4 << 1 << 0.37 << 115
+                                            << false;
 }
 
 void TestPanoramaHandHeld::stitchesOrRefuses()
