@@ -89,6 +89,14 @@ function(vellumar_test_environment test name)
   file(MAKE_DIRECTORY ${home})
   set_tests_properties(${test} PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;VELLUMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  vellumar_test_cost(${test})
+endfunction()
+
+# A test named in VELLUMAR_LONG_TESTS (tests/CMakeLists.txt) starts early.
+function(vellumar_test_cost test)
+  if(test IN_LIST VELLUMAR_LONG_TESTS)
+    set_tests_properties(${test} PROPERTIES COST 1000)
+  endif()
 endfunction()
 
 # vellumar_tests(<folder> [RECURSE] LIBS <targets>)
@@ -178,6 +186,7 @@ function(vellumar_tsan_test name)
   if(DEFINED ARG_SKIP_RETURN_CODE)
     set_tests_properties(${folder}/${name} PROPERTIES SKIP_RETURN_CODE ${ARG_SKIP_RETURN_CODE})
   endif()
+  vellumar_test_cost(${folder}/${name})
 endfunction()
 
 # vellumar_benchmark(<name> SOURCES <files> LIBS <targets>)
