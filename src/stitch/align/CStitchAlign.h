@@ -233,19 +233,23 @@ public:
     // meets its own, and the overlap agrees just as well there. Features
     // match distinct spots, so a set whose place rests on them holds. A
     // pair's features are asked where the ratio test keeps at least
-    // kSiftMinimumTwins matches (fewer could not make a consensus), and
-    // they confirm it where their consensus's own place passes the
-    // pair check and lies within kLoopMismatch pixels of the place kept.
+    // kSiftMinimumTwins matches (fewer could not make a consensus) and,
+    // where they make one, its own place passes the pair check (else they
+    // were fooled, by grass for one, and say nothing of the place kept).
+    // They confirm the pair where the place kept puts their twins near
+    // where they lie (kSiftPlaceSlack pixels of the features' layer,
+    // median: on 12 MP photos the features are found on a layer eight
+    // times coarser, and there the two places of right pairs lay up to
+    // 2.5 of its pixels apart in the synthetic rings of bench_stitchroad).
     // A set where they confirm fewer than half the pairs asked has nothing
     // but its stripes to stand on: the stitch ends with
     // StitchPairUnmatched, the unconfirmed pairs' photos named as
     // RequireMatchedPairs names them. Measured on rendered hand-held sets
     // of 19 real photographs (171 sets): 6 of the 14 sets that came back
     // with a pair over 3 px off (stripes, ripples) fell under half, none of
-    // the 86 that came back right (two lacked features on one pair of
-    // four); on 36 sets of 4 photographs kept aside, all 5 wrong sets fell
-    // under half, the one right set did not. 0 when enough pairs are
-    // confirmed or none was asked.
+    // the 86 that came back right; on 36 sets of 4 photographs kept aside,
+    // all 5 wrong sets fell under half, the one right set did not. 0 when
+    // enough pairs are confirmed or none was asked.
     int RequireConfirmedPairs();
     int SiftLayer() const { return LayerWithin(kSiftSize); }
     static constexpr int kSiftSize = 640;
@@ -255,6 +259,7 @@ public:
     static constexpr double kSiftThreshold = 9.0;
     static constexpr double kSiftMinimumClose = 0.5;
     static constexpr double kSiftCloseSlack = 0.1;
+    static constexpr double kSiftPlaceSlack = 4.0;
     // Around every cell of a tile grid the pairs' turns must close: the
     // far photo reached along the top and then down must lie where it lies
     // reached down and then along, within kLoopMismatch pixels of the full

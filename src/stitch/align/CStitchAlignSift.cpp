@@ -136,6 +136,33 @@ double TurnBetween(const CStitchTransform& a, const CStitchTransform& b)
     return std::acos(std::clamp((trace - 1.0) / 2.0, -1.0, 1.0));
 }
 
+// The median distance, in pixels of the working layer, of a pair's twins
+// (element point, neighbour point) from where a rotation model carries the
+// neighbour's points into the element; infinite without twins.
+double TwinsMedian(const PointTwinList& twins, const CStitchTransform& model, const CStitchElement* e,
+                   const CStitchElement* n, double focal, int working)
+{
+    const double zoom = std::ldexp(1.0, std::max(working, 0));
+    const double f = -focal / zoom;
+    const double cxA = (e->m_Pyramid.m_lWidth - 1) / 2.0 / zoom, cyA = (e->m_Pyramid.m_lHeight - 1) / 2.0 / zoom;
+    const double cxB = (n->m_Pyramid.m_lWidth - 1) / 2.0 / zoom, cyB = (n->m_Pyramid.m_lHeight - 1) / 2.0 / zoom;
+    const double* m = model.m_Matrix;
+    std::vector<double> d;
+    for (int k = 0; k < twins.m_lCount; ++k) {
+        const double rx = twins.m_Twins[k][1].x - cxB, ry = twins.m_Twins[k][1].y - cyB;
+        const double wx = m[0] * rx + m[1] * ry + m[2] * f;
+        const double wy = m[3] * rx + m[4] * ry + m[5] * f;
+        const double wz = m[6] * rx + m[7] * ry + m[8] * f;
+        d.push_back(wz < 0.0 ? std::hypot(wx / wz * f + cxA - twins.m_Twins[k][0].x,
+                                          wy / wz * f + cyA - twins.m_Twins[k][0].y)
+                             : HUGE_VAL);
+    }
+    if (d.empty())
+        return HUGE_VAL;
+    std::nth_element(d.begin(), d.begin() + long(d.size() / 2), d.end());
+    return d[d.size() / 2];
+}
+
 PairState Save(const CStitchElement* e, bool horizontal)
 {
     PairState s;
@@ -298,10 +325,18 @@ int CStitchAlign::SecondOpinion(int working)
                             && (!j.before.judged || Refused(j.before)
                                 || after.close >= j.before.close - kSiftCloseSlack);
         // The features confirm the pair where their own place passes the
-        // pair check and is the place kept, or lies within kLoopMismatch
-        // pixels of it: two places that both agree are a repeat apart.
-        const CStitchTransform& found = p.horizontal ? e->m_RightTransform : e->m_LowerTransform;
-        if (agrees && (stands || TurnBetween(found, saved.transform) * job->m_dFocalLength <= kLoopMismatch))
+        // pair check and is the place kept, or where the place kept puts
+        // their twins within kSiftPlaceSlack pixels of the features' layer
+        // (median): two places that both agree farther apart are a repeat
+        // apart.
+        const double near = kSiftPlaceSlack * std::ldexp(1.0, std::max(siftLayer - working, 0));
+        const PointTwinList& features = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
+        // A consensus whose own place the pair check refuses is one the
+        // features were fooled into (grass, foliage): it says nothing of
+        // the place kept.
+        if (!agrees)
+            confirmed = -1;
+        else if (stands || TwinsMedian(features, saved.transform, e, n, job->m_dFocalLength, working) <= near)
             confirmed = 1;
         if (!stands) {
             Restore(e, p.horizontal, saved);

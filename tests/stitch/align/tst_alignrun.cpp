@@ -36,6 +36,8 @@ private slots:
     void alignmentComesOutAccurate();
     void unmatchedPairsNameTheirPhotos_data();
     void unmatchedPairsNameTheirPhotos();
+    void largePhotosConfirmedByCoarseFeatures_data();
+    void largePhotosConfirmedByCoarseFeatures();
 
 private:
     QImage m_photo;
@@ -397,6 +399,33 @@ void TestAlignRun::unmatchedPairsNameTheirPhotos()
     QCOMPARE(PSGetUnmatchedImages(job.get(), fromRoad), 0);
     QCOMPARE(fromRoad, named);
     QCOMPARE(PSGetUnmatchedImages(nullptr, fromRoad), int(StitchNullArgument));
+}
+
+void TestAlignRun::largePhotosConfirmedByCoarseFeatures_data()
+{
+    QTest::addColumn<int>("width");
+    // The features are found on layer 2 (a pixel is four of the photos')
+    // and on layer 3 (eight).
+    QTest::newRow("2 MP") << 1600;
+    QTest::newRow("5 MP") << 3200;
+}
+
+void TestAlignRun::largePhotosConfirmedByCoarseFeatures()
+{
+    // Views larger than the features' layer, of a meadow whose grass fools
+    // the coarse features into a consensus the pair check refuses, while
+    // block matching places every pair right: such a pair is neither
+    // confirmed nor doubted, and the row stitches.
+    QFETCH(int, width);
+    const SyntheticViews views(m_photo, SyntheticViews::Surface::Cylinder, width, width * 3 / 4, focalFor(width));
+    StitchTestHost host;
+    {
+        Job job(LayerAlignment::load(host, views, views.row(3, 0.4), StitchStyleHorizontal, 3, 1), PSReleaseStitch);
+        QVERIFY(job);
+        QCOMPARE(CStitchAlign(job.get()).Run(), 0);
+        QVERIFY(job->m_UnmatchedNames.isEmpty());
+    }
+    QVERIFY2(host.clean(), qPrintable(host.report()));
 }
 
 QTEST_MAIN(TestAlignRun)
