@@ -324,16 +324,14 @@ int CStitchAlign::SecondOpinion(int working)
         const bool stands = !coarser && agrees
                             && (!j.before.judged || Refused(j.before)
                                 || after.close >= j.before.close - kSiftCloseSlack);
-        // The features confirm the pair where their own place passes the
-        // pair check and is the place kept, or where the place kept puts
-        // their twins within kSiftPlaceSlack pixels of the features' layer
-        // (median): two places that both agree farther apart are a repeat
-        // apart.
-        const double near = kSiftPlaceSlack * std::ldexp(1.0, std::max(siftLayer - working, 0));
-        const PointTwinList& features = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
         // A consensus whose own place the pair check refuses is one the
         // features were fooled into (grass, foliage): it says nothing of
-        // the place kept.
+        // the place kept. One that passes confirms the pair where it is the
+        // place kept, or where the place kept puts its twins within
+        // kSiftPlaceSlack pixels of the features' layer (median): two
+        // places that both agree farther apart are a repeat apart.
+        const double near = kSiftPlaceSlack * std::ldexp(1.0, std::max(siftLayer - working, 0));
+        const PointTwinList& features = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
         if (!agrees)
             confirmed = -1;
         else if (stands || TwinsMedian(features, saved.transform, e, n, job->m_dFocalLength, working) <= near)
