@@ -223,19 +223,32 @@ bool CStitchAlign::SiftTwins(CStitchElement* e, CStitchElement* n, bool horizont
     std::vector<tagPOINT*> data(static_cast<size_t>(limit), nullptr);
     for (int i = 0; i < limit; ++i)
         data[size_t(i)] = &pairs[size_t(2 * i)];
-    CMatchRansac model(limit, data.data());
     const double zoom = std::ldexp(1.0, working);
-    model.m_dCenterX = (e->m_Pyramid.m_lWidth - 1) * 0.5 / zoom;
-    model.m_dCenterY = (e->m_Pyramid.m_lHeight - 1) * 0.5 / zoom;
-    model.m_dNeighbourCenterX = (n->m_Pyramid.m_lWidth - 1) * 0.5 / zoom;
-    model.m_dNeighbourCenterY = (n->m_Pyramid.m_lHeight - 1) * 0.5 / zoom;
-    model.m_dFocal = job->m_dFocalLength / zoom;
-    if (!model.Run(500, kSiftThreshold, 0.99))
-        return false;
-    std::vector<int> inliers;
-    for (int i = 0; i < limit; ++i)
-        if (model.IsInlier(i))
-            inliers.push_back(i);
+    auto consensus = [&](double focal, std::vector<int>* inliers) {
+        CMatchRansac model(limit, data.data());
+        model.m_dCenterX = (e->m_Pyramid.m_lWidth - 1) * 0.5 / zoom;
+        model.m_dCenterY = (e->m_Pyramid.m_lHeight - 1) * 0.5 / zoom;
+        model.m_dNeighbourCenterX = (n->m_Pyramid.m_lWidth - 1) * 0.5 / zoom;
+        model.m_dNeighbourCenterY = (n->m_Pyramid.m_lHeight - 1) * 0.5 / zoom;
+        model.m_dFocal = focal / zoom;
+        inliers->clear();
+        if (model.Run(500, kSiftThreshold, 0.99))
+            for (int i = 0; i < limit; ++i)
+                if (model.IsInlier(i))
+                    inliers->push_back(i);
+        return int(inliers->size());
+    };
+    std::vector<int> inliers, trial;
+    consensus(job->m_dFocalLength, &inliers);
+    // The focal length so far comes from a few block twins and can be far
+    // off; a turn under a wrong one holds only part of the overlap, and the
+    // set's fit then has too few twins, from too small a part, to find the
+    // right one. Where under half the matches agree, focal lengths from
+    // half to twice as long are tried too, for the twins alone.
+    if (2 * int(inliers.size()) < limit)
+        for (int step = -4; step <= 4; ++step)
+            if (step != 0 && consensus(job->m_dFocalLength * std::exp2(step / 4.0), &trial) > int(inliers.size()))
+                inliers.swap(trial);
     if (int(inliers.size()) < kSiftMinimumTwins)
         return false;
     // The list holds a few dozen twins: spread over the inliers.
@@ -317,13 +330,13 @@ int CStitchAlign::SecondOpinion(int working)
         // their twins are coarser than block matching's: there they replace
         // a pair block matching placed only where their overlap agrees
         // clearly more closely. Elsewhere they stand unless their overlap
-        // agrees less closely.
+        // agrees less closely than a place the blocks found; a place given
+        // by default is no finding, however well stripes or blinds agree
+        // with it, and leaves the set's fit without that pair's evidence.
         const bool placed = saved.measured && !saved.defaulted && j.before.judged && !Refused(j.before);
         const bool coarser = placed && siftLayer > working && after.close <= j.before.close + kSiftCloseSlack;
         const bool agrees = after.judged && !Refused(after) && after.close >= kSiftMinimumClose;
-        const bool stands = !coarser && agrees
-                            && (!j.before.judged || Refused(j.before)
-                                || after.close >= j.before.close - kSiftCloseSlack);
+        const bool stands = !coarser && agrees && (!placed || after.close >= j.before.close - kSiftCloseSlack);
         // A consensus whose own place the pair check refuses is one the
         // features were fooled into (grass, foliage): it says nothing of
         // the place kept. One that passes confirms the pair where it is the

@@ -48,6 +48,21 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // came out 4 % long and the far end of one overlap 3.4 pixels off.
     QTest::newRow("column of 3, butterfly")
         << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.36 << 188 << true;
+    // Blinds, where block matching found three twins a pair and placed one
+    // pair by default: the stripes agree with that place, but the set's fit
+    // needs every pair's own evidence. Without it the focal length came
+    // out 28 % long and every pair 4.5 to 5.2 pixels off.
+    QTest::newRow("row of 4, blinds") << MovingSubject::matePhoto("Blinds.jpg") << 0 << 4 << 1 << 0.34 << 9 << true;
+    // A first focal length twice the true one: under it the features'
+    // consensus held a fifth of their matches, and the fit on so few put
+    // the focal length 35 % long and a pair 9 pixels off.
+    QTest::newRow("column of 3, flowers, far first focal length")
+        << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.33 << 206 << true;
+    QTest::newRow("tile 3 x 3, garden") << MovingSubject::matePhoto("Garden.jpg") << 3 << 3 << 3 << 0.37 << 94
+                                        << true;
+    // Calm water with a shore: refused before, for want of twins enough.
+    QTest::newRow("column of 3, water") << MovingSubject::plasmaPhoto("BytheWater") << 1 << 1 << 3 << 0.37 << 20
+                                        << true;
     // Ripples with nothing to tell one place from the next: refused, not
     // joined a few ripples off.
     QTest::newRow("row of 4, water") << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1 << 0.37 << 25
