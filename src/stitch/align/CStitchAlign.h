@@ -304,9 +304,10 @@ public:
 
 private:
     // The features' twins of a pair where their consensus holds; *matched
-    // gets the number of matches the ratio test kept.
+    // gets the number of matches the ratio test kept, *exact the same twins
+    // at the keypoints' own places (see m_FeatureTwins).
     bool SiftTwins(CStitchElement* e, CStitchElement* n, bool horizontal, int siftLayer, int working, void* cache,
-                   int* matched);
+                   int* matched, std::vector<double>* exact);
     // Whether the agreement could judge the pair (enough detail, or nothing
     // in common to judge), as VerifyPairs found it or measured now.
     bool Judged(int col, int row, bool horizontal, int layer);
@@ -326,4 +327,10 @@ private:
     // Per pair from the last SecondOpinion: 1 the features confirm its
     // place, 0 they do not, -1 not asked.
     std::vector<signed char> m_PairConfirmed;
+    // Per pair whose features' twins stood in the last SecondOpinion: the
+    // twins at the keypoints' sub-pixel places, in pixels of the full
+    // photos (element x, y, neighbour x, y a twin), for the set's fit; the
+    // element's twin list holds them rounded to whole pixels of the
+    // working layer. Empty for the other pairs.
+    std::vector<std::vector<double>> m_FeatureTwins;
 };

@@ -205,9 +205,14 @@ int CStitchAlign::BundleAdjust(int working)
         p.b = int(n - grid.m_pElements);
         p.cxA = (e->m_Pyramid.m_lWidth - 1) * 0.5, p.cyA = (e->m_Pyramid.m_lHeight - 1) * 0.5;
         p.cxB = (n->m_Pyramid.m_lWidth - 1) * 0.5, p.cyB = (n->m_Pyramid.m_lHeight - 1) * 0.5;
-        // Only twins the photos themselves placed carry evidence.
+        // Only twins the photos themselves placed carry evidence; the
+        // features' are taken at the keypoints' own places, since whole
+        // pixels of a small layer leave the focal length and roll loose.
         p.used = measured && !defaulted && twins.m_lCount >= 3;
-        if (p.used)
+        const size_t slot = PairSlot(np.col, np.row, np.horizontal);
+        if (p.used && slot < m_FeatureTwins.size() && !m_FeatureTwins[slot].empty())
+            p.twins = m_FeatureTwins[slot];
+        else if (p.used)
             for (int k = 0; k < twins.m_lCount; ++k) {
                 p.twins.push_back(twins.m_Twins[k][0].x * zoom), p.twins.push_back(twins.m_Twins[k][0].y * zoom);
                 p.twins.push_back(twins.m_Twins[k][1].x * zoom), p.twins.push_back(twins.m_Twins[k][1].y * zoom);

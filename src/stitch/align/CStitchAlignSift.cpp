@@ -186,9 +186,10 @@ void Restore(CStitchElement* e, bool horizontal, const PairState& s)
 } // namespace
 
 bool CStitchAlign::SiftTwins(CStitchElement* e, CStitchElement* n, bool horizontal, int siftLayer, int working,
-                             void* cache, int* matched)
+                             void* cache, int* matched, std::vector<double>* exact)
 {
     *matched = 0;
+    exact->clear();
     CStitchOptions* job = m_pOptions;
     auto* sifts = static_cast<SiftCache*>(cache);
     SIFTObject* a = sifts->Of(job, e);
@@ -211,14 +212,19 @@ bool CStitchAlign::SiftTwins(CStitchElement* e, CStitchElement* n, bool horizont
         return false;
     // On the working layer's pixels.
     const int scale = 1 << std::max(siftLayer - working, 0);
+    const double full = std::ldexp(1.0, std::max(siftLayer, 0));
     std::vector<tagPOINT> pairs;
+    std::vector<double> fine;
     const int limit = std::min(found, kSiftMostMatches);
     pairs.reserve(size_t(limit) * 2);
+    fine.reserve(size_t(limit) * 4);
     for (int k = 0; k < limit; ++k) {
         // Spread over all matches when there are more than the limit.
         const int i = int(std::int64_t(k) * found / limit);
         pairs.push_back(tagPOINT{points[size_t(2 * i)].x * scale, points[size_t(2 * i)].y * scale});
         pairs.push_back(tagPOINT{points[size_t(2 * i + 1)].x * scale, points[size_t(2 * i + 1)].y * scale});
+        const KeypointMatch& m = matches[size_t(i)];
+        fine.insert(fine.end(), {m.first->x * full, m.first->y * full, m.second->x * full, m.second->y * full});
     }
     std::vector<tagPOINT*> data(static_cast<size_t>(limit), nullptr);
     for (int i = 0; i < limit; ++i)
@@ -258,6 +264,7 @@ bool CStitchAlign::SiftTwins(CStitchElement* e, CStitchElement* n, bool horizont
         const int i = inliers[size_t(std::int64_t(k) * int(inliers.size()) / kept)];
         twins.m_Twins[k][0] = pairs[size_t(2 * i)];
         twins.m_Twins[k][1] = pairs[size_t(2 * i + 1)];
+        exact->insert(exact->end(), fine.begin() + 4 * i, fine.begin() + 4 * i + 4);
     }
     twins.m_lCount = kept;
     twins.m_lMatched = 0;
@@ -269,6 +276,7 @@ int CStitchAlign::SecondOpinion(int working)
     CStitchOptions* job = m_pOptions;
     CStitchMatrix& grid = job->m_Matrix;
     m_PairConfirmed.assign(size_t(std::max(grid.m_lCols * grid.m_lRows, 0)) * 2, -1);
+    m_FeatureTwins.assign(m_PairConfirmed.size(), {});
     if (job->m_Method == StitchMethodTelephoto || !(job->m_dFocalLength > 0.0))
         return StitchOk;
     const int layer = AgreementLayer();
@@ -310,7 +318,8 @@ int CStitchAlign::SecondOpinion(int working)
         const PairState saved = Save(e, p.horizontal);
         signed char& confirmed = m_PairConfirmed[PairSlot(p.col, p.row, p.horizontal)];
         int matched = 0;
-        const bool twinned = SiftTwins(e, n, p.horizontal, siftLayer, working, &cache, &matched);
+        std::vector<double> exact;
+        const bool twinned = SiftTwins(e, n, p.horizontal, siftLayer, working, &cache, &matched, &exact);
         // Fewer matches than a consensus needs (small or plain photos): the
         // features can neither confirm the pair nor doubt it.
         confirmed = matched >= kSiftMinimumTwins ? 0 : -1;
@@ -354,6 +363,7 @@ int CStitchAlign::SecondOpinion(int working)
             continue;
         }
         (p.horizontal ? e->m_bRightMeasured : e->m_bLowerMeasured) = true;
+        m_FeatureTwins[PairSlot(p.col, p.row, p.horizontal)] = std::move(exact);
     }
     return StitchOk;
 }

@@ -39,6 +39,10 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     QTest::addColumn<bool>("joinable");
     QTest::newRow("row of 4, fallen leaves")
         << MovingSubject::plasmaPhoto("FallenLeaf") << 0 << 4 << 1 << 0.36 << 72 << true;
+    // Leaves in blur: the features' twins rounded to whole pixels put the
+    // last pair 3.3 pixels off; at the keypoints' own places, 2.1.
+    QTest::newRow("row of 4, fallen leaves in blur")
+        << MovingSubject::plasmaPhoto("FallenLeaf") << 0 << 4 << 1 << 0.33 << 79 << true;
     QTest::newRow("row of 5, blinds") << MovingSubject::matePhoto("Blinds.jpg") << 0 << 5 << 1 << 0.35 << 10 << true;
     QTest::newRow("column of 3, garden") << MovingSubject::matePhoto("Garden.jpg") << 1 << 1 << 3 << 0.35 << 92 << true;
     QTest::newRow("column of 3, sand") << MovingSubject::matePhoto("Dune.jpg") << 1 << 1 << 3 << 0.37 << 62 << true;
