@@ -64,7 +64,8 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
         << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.33 << 206 << true;
     QTest::newRow("tile 3 x 3, garden") << MovingSubject::matePhoto("Garden.jpg") << 3 << 3 << 3 << 0.37 << 94
                                         << true;
-    // Calm water with a shore: refused before, for want of twins enough.
+    // Calm water with a shore: under the first focal length the features'
+    // consensus could not confirm its pairs, and the set was refused.
     QTest::newRow("column of 3, water") << MovingSubject::plasmaPhoto("BytheWater") << 1 << 1 << 3 << 0.37 << 20
                                         << true;
     // Ripples with nothing to tell one place from the next: refused, not
