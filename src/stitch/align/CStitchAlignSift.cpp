@@ -316,7 +316,8 @@ int CStitchAlign::SecondOpinion(int working)
         CStitchElement* e = grid.GetElement(p.col, p.row);
         CStitchElement* n = grid.GetElement(p.nextCol, p.nextRow);
         const PairState saved = Save(e, p.horizontal);
-        signed char& confirmed = m_PairConfirmed[PairSlot(p.col, p.row, p.horizontal)];
+        const size_t slot = PairSlot(p.col, p.row, p.horizontal);
+        signed char& confirmed = m_PairConfirmed[slot];
         int matched = 0;
         std::vector<double> exact;
         const bool twinned = SiftTwins(e, n, p.horizontal, siftLayer, working, &cache, &matched, &exact);
@@ -363,7 +364,7 @@ int CStitchAlign::SecondOpinion(int working)
             continue;
         }
         (p.horizontal ? e->m_bRightMeasured : e->m_bLowerMeasured) = true;
-        m_FeatureTwins[PairSlot(p.col, p.row, p.horizontal)] = std::move(exact);
+        m_FeatureTwins[slot] = std::move(exact);
     }
     return StitchOk;
 }
