@@ -71,6 +71,8 @@ bool CMatchRansac::FitModel(int count, tagPOINT** twins)
         CMotionEstimation::Normalize(&a[3 * k]);
         CMotionEstimation::Normalize(&b[3 * k]);
     }
+    if (!m_bRobustFinal)
+        return CMotionEstimation::SVDMotionEstimation(rows(a), rows(b), count, &m_Model);
     return CMotionEstimation::RobustMotionEstimation(rows(a), rows(b), count, &m_Model);
 }
 

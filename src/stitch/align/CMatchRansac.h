@@ -24,6 +24,11 @@ public:
     static bool IsCoLine(int count, const tagPOINT* points);
 
     CStitchTransform m_Model = {};
+    // False where only the consensus is wanted, not its model: the last fit
+    // over every inlier is then the plain one, which fails exactly where
+    // the robust one would, without its leave-one-and-two-out trials (with
+    // a hundred inliers, thousands of fits).
+    bool m_bRobustFinal = true;
     double m_dCenterX = 0.0, m_dCenterY = 0.0;                 // this element
     double m_dNeighbourCenterX = 0.0, m_dNeighbourCenterY = 0.0;
     double m_dFocal = 0.0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stitch/image/Rect.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -303,11 +305,21 @@ public:
     static constexpr double kLoopMismatch = 6.0;
 
 private:
-    // The features' twins of a pair where their consensus holds; *matched
-    // gets the number of matches the ratio test kept, *exact the same twins
-    // at the keypoints' own places (see m_FeatureTwins).
-    bool SiftTwins(CStitchElement* e, CStitchElement* n, bool horizontal, int siftLayer, int working, void* cache,
-                   int* matched, std::vector<double>* exact);
+    // What the features found for one pair: the number of matches the
+    // ratio test kept, and where their consensus holds, its twins on the
+    // working layer (element point, neighbour point) and the same twins at
+    // the keypoints' own places (see m_FeatureTwins).
+    struct SiftFinding
+    {
+        bool twinned = false;
+        int matched = 0;
+        std::vector<tagPOINT> twins;
+        std::vector<double> exact;
+    };
+    // Reads the elements and the cache only, so that every pair's finding
+    // can be had on its own thread.
+    void SiftTwins(const CStitchElement* e, const CStitchElement* n, int siftLayer, int working, void* cache,
+                   SiftFinding* found) const;
     // Whether the agreement could judge the pair (enough detail, or nothing
     // in common to judge), as VerifyPairs found it or measured now.
     bool Judged(int col, int row, bool horizontal, int layer);

@@ -185,17 +185,16 @@ void Restore(CStitchElement* e, bool horizontal, const PairState& s)
 
 } // namespace
 
-bool CStitchAlign::SiftTwins(CStitchElement* e, CStitchElement* n, bool horizontal, int siftLayer, int working,
-                             void* cache, int* matched, std::vector<double>* exact)
+void CStitchAlign::SiftTwins(const CStitchElement* e, const CStitchElement* n, int siftLayer, int working,
+                             void* cache, SiftFinding* found) const
 {
-    *matched = 0;
-    exact->clear();
+    *found = SiftFinding();
     CStitchOptions* job = m_pOptions;
     auto* sifts = static_cast<SiftCache*>(cache);
     SIFTObject* a = sifts->Of(job, e);
     SIFTObject* b = sifts->Of(job, n);
     if (!a || !b)
-        return false;
+        return;
     // The nearest neighbours alone: the rotation model's consensus below
     // sorts them, where the matcher's own translation vote and affine fit
     // would drop the true twins that a turn of the camera spreads apart.
@@ -206,21 +205,21 @@ bool CStitchAlign::SiftTwins(CStitchElement* e, CStitchElement* n, bool horizont
         points.push_back(tagSIFTPOINT{int(m.first->x + 0.5f), int(m.first->y + 0.5f)});
         points.push_back(tagSIFTPOINT{int(m.second->x + 0.5f), int(m.second->y + 0.5f)});
     }
-    const int found = int(matches.size());
-    *matched = found;
-    if (found < kSiftMinimumTwins)
-        return false;
+    const int count = int(matches.size());
+    found->matched = count;
+    if (count < kSiftMinimumTwins)
+        return;
     // On the working layer's pixels.
     const int scale = 1 << std::max(siftLayer - working, 0);
     const double full = std::ldexp(1.0, std::max(siftLayer, 0));
     std::vector<tagPOINT> pairs;
     std::vector<double> fine;
-    const int limit = std::min(found, kSiftMostMatches);
+    const int limit = std::min(count, kSiftMostMatches);
     pairs.reserve(size_t(limit) * 2);
     fine.reserve(size_t(limit) * 4);
     for (int k = 0; k < limit; ++k) {
         // Spread over all matches when there are more than the limit.
-        const int i = int(std::int64_t(k) * found / limit);
+        const int i = int(std::int64_t(k) * count / limit);
         pairs.push_back(tagPOINT{points[size_t(2 * i)].x * scale, points[size_t(2 * i)].y * scale});
         pairs.push_back(tagPOINT{points[size_t(2 * i + 1)].x * scale, points[size_t(2 * i + 1)].y * scale});
         const KeypointMatch& m = matches[size_t(i)];
@@ -237,6 +236,7 @@ bool CStitchAlign::SiftTwins(CStitchElement* e, CStitchElement* n, bool horizont
         model.m_dNeighbourCenterX = (n->m_Pyramid.m_lWidth - 1) * 0.5 / zoom;
         model.m_dNeighbourCenterY = (n->m_Pyramid.m_lHeight - 1) * 0.5 / zoom;
         model.m_dFocal = focal / zoom;
+        model.m_bRobustFinal = false; // the inliers are wanted, not the model
         inliers->clear();
         if (model.Run(500, kSiftThreshold, 0.99))
             for (int i = 0; i < limit; ++i)
@@ -256,19 +256,16 @@ bool CStitchAlign::SiftTwins(CStitchElement* e, CStitchElement* n, bool horizont
             if (step != 0 && consensus(job->m_dFocalLength * std::exp2(step / 4.0), &trial) > int(inliers.size()))
                 inliers.swap(trial);
     if (int(inliers.size()) < kSiftMinimumTwins)
-        return false;
-    // The list holds a few dozen twins: spread over the inliers.
-    PointTwinList& twins = horizontal ? e->m_RightTwins : e->m_LowerTwins;
+        return;
+    // The pair's list holds a few dozen twins: spread over the inliers.
     const int kept = std::min(int(inliers.size()), PointTwinList::kCapacity);
     for (int k = 0; k < kept; ++k) {
         const int i = inliers[size_t(std::int64_t(k) * int(inliers.size()) / kept)];
-        twins.m_Twins[k][0] = pairs[size_t(2 * i)];
-        twins.m_Twins[k][1] = pairs[size_t(2 * i + 1)];
-        exact->insert(exact->end(), fine.begin() + 4 * i, fine.begin() + 4 * i + 4);
+        found->twins.push_back(pairs[size_t(2 * i)]);
+        found->twins.push_back(pairs[size_t(2 * i + 1)]);
+        found->exact.insert(found->exact.end(), fine.begin() + 4 * i, fine.begin() + 4 * i + 4);
     }
-    twins.m_lCount = kept;
-    twins.m_lMatched = 0;
-    return true;
+    found->twinned = true;
 }
 
 int CStitchAlign::SecondOpinion(int working)
@@ -311,22 +308,35 @@ int CStitchAlign::SecondOpinion(int working)
     }
     if (!cache.Prefetch(job, needed))
         return StitchBadArgument;
-    for (const Judged& j : judged) {
+    // Matching and the consensus read nothing the judging below changes.
+    std::vector<SiftFinding> findings(judged.size());
+    StitchThreads::For(int(judged.size()), [&](int i) {
+        const NeighbourPair& p = judged[size_t(i)].where;
+        SiftTwins(grid.GetElement(p.col, p.row), grid.GetElement(p.nextCol, p.nextRow), siftLayer, working, &cache,
+                  &findings[size_t(i)]);
+    });
+    for (size_t i = 0; i < judged.size(); ++i) {
+        const Judged& j = judged[i];
+        SiftFinding& found = findings[i];
         const NeighbourPair& p = j.where;
         CStitchElement* e = grid.GetElement(p.col, p.row);
         CStitchElement* n = grid.GetElement(p.nextCol, p.nextRow);
         const PairState saved = Save(e, p.horizontal);
         const size_t slot = PairSlot(p.col, p.row, p.horizontal);
         signed char& confirmed = m_PairConfirmed[slot];
-        int matched = 0;
-        std::vector<double> exact;
-        const bool twinned = SiftTwins(e, n, p.horizontal, siftLayer, working, &cache, &matched, &exact);
         // Fewer matches than a consensus needs (small or plain photos): the
         // features can neither confirm the pair nor doubt it.
-        confirmed = matched >= kSiftMinimumTwins ? 0 : -1;
-        if (!twinned) {
+        confirmed = found.matched >= kSiftMinimumTwins ? 0 : -1;
+        if (!found.twinned) {
             Restore(e, p.horizontal, saved);
             continue;
+        }
+        PointTwinList& list = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
+        list.m_lCount = int(found.twins.size() / 2);
+        list.m_lMatched = 0;
+        for (int k = 0; k < list.m_lCount; ++k) {
+            list.m_Twins[k][0] = found.twins[size_t(2 * k)];
+            list.m_Twins[k][1] = found.twins[size_t(2 * k + 1)];
         }
         (p.horizontal ? e->m_bRightDefault : e->m_bLowerDefault) = false;
         CMotionEstimation(job).CalcRotation(p.col, p.row, p.nextCol, p.nextRow, working, p.horizontal);
@@ -364,7 +374,7 @@ int CStitchAlign::SecondOpinion(int working)
             continue;
         }
         (p.horizontal ? e->m_bRightMeasured : e->m_bLowerMeasured) = true;
-        m_FeatureTwins[slot] = std::move(exact);
+        m_FeatureTwins[slot] = std::move(found.exact);
     }
     return StitchOk;
 }

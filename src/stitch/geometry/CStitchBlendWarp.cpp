@@ -8,6 +8,7 @@
 #include "stitch/job/CStitchElement.h"
 #include "stitch/job/CStitchOptions.h"
 #include "stitch/outline/CScanRegion.h"
+#include "stitch/threads/StitchThreads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,17 +183,24 @@ int CStitchBlend::Warp(Surface surface, CImage* src, CStitchElement* e, int cell
     const SimdKernel kernel = SimdBestKernel();
     WarpSampler plain = sampler;
     plain.DropIdentityTable();
-    std::vector<int> located(size_t(4 * kBand));
-    int* const ix = located.data();
-    int* const iy = ix + kBand;
-    int* const fx = iy + kBand;
-    int* const fy = fx + kBand;
-    std::vector<double> runs(size_t(2 * kBand));
-    double* const runX = runs.data();
-    double* const runZ = runX + kBand;
+    // Each panorama row is written by one task alone, and every pixel is
+    // computed as alone: rows go to the library's threads in groups, each
+    // with room of its own for a band's located points.
+    struct Scratch
+    {
+        std::vector<int> located = std::vector<int>(size_t(4 * kBand));
+        std::vector<double> runs = std::vector<double>(size_t(2 * kBand));
+        double* runX() { return runs.data(); }
+        double* runZ() { return runs.data() + kBand; }
+    };
+    constexpr int kRowsPerTask = 16;
     // Samples the run of n points from panorama (x, y) whose (px, py, pz)
     // are given, and sets their mask bits.
-    auto warpRun = [&](int x, int y, const double* px, double py, const double* pz, int n) {
+    auto warpRun = [&](Scratch& scratch, int x, int y, const double* px, double py, const double* pz, int n) {
+        int* const ix = scratch.located.data();
+        int* const iy = ix + kBand;
+        int* const fx = iy + kBand;
+        int* const fy = fx + kBand;
         WarpLocate(locator, px, py, pz, n, ix, iy, fx, fy, kernel);
         const int oy = y - rc.top;
         WarpSample(plain, ix, iy, fx, fy, n, x - rc.left, outBits + (long long)oy * outStride,
@@ -200,22 +208,35 @@ int CStitchBlend::Warp(Surface surface, CImage* src, CStitchElement* e, int cell
     };
 
     if (byRow) {
-        for (int line = lineFrom; line < lineTo; ++line) {
-            if (reportLine(line))
-                return StitchCancelled;
+        auto warpLine = [&](Scratch& scratch, int line) {
             const LineSegment s = region.Row(line);
             const int first = std::max(s.first, rc.left);
             const int last = std::min(s.last, rc.right - 1);
             const double theta = line / R;
             const double st = R * std::sin(theta), ct = -R * std::cos(theta);
+            double* const runX = scratch.runX();
+            double* const runZ = scratch.runZ();
             for (int x = first; x <= last; x += kBand) {
                 const int n = std::min(kBand, last - x + 1);
                 for (int i = 0; i < n; ++i) {
                     runX[i] = x + i;
                     runZ[i] = ct;
                 }
-                warpRun(x, line, runX, st, runZ, n);
+                warpRun(scratch, x, line, runX, st, runZ, n);
             }
+        };
+        // Progress is told from the calling thread, between blocks of rows.
+        constexpr int kRowsPerReport = 8 * kRowsPerTask;
+        for (int block = lineFrom; block < lineTo; block += kRowsPerReport) {
+            if (reportLine(block))
+                return StitchCancelled;
+            const int blockTo = std::min(lineTo, block + kRowsPerReport);
+            StitchThreads::For((blockTo - block + kRowsPerTask - 1) / kRowsPerTask, [&](int task) {
+                Scratch scratch;
+                const int from = block + task * kRowsPerTask;
+                for (int line = from; line < std::min(blockTo, from + kRowsPerTask); ++line)
+                    warpLine(scratch, line);
+            });
         }
         if (CStitchOptions::ShowProgress(progressHigh))
             return StitchCancelled;
@@ -268,7 +289,7 @@ int CStitchBlend::Warp(Surface surface, CImage* src, CStitchElement* e, int cell
                 bottom = std::max(bottom, c.last);
             }
         }
-        for (int y = top; y <= bottom; ++y) {
+        auto bandRow = [&](Scratch& scratch, int y) {
             if (ring) {
                 for (int line = bandFrom; line < bandTo; ++line) {
                     const Column& c = columns[line - bandFrom];
@@ -288,9 +309,11 @@ int CStitchBlend::Warp(Surface surface, CImage* src, CStitchElement* e, int cell
                         maskBits[size_t(oy) * maskStride + unsigned(ox) / 8] |=
                             static_cast<unsigned char>(1u << (ox % 8));
                 }
-                continue;
+                return;
             }
             // The columns of the band that reach this row, a run at a time.
+            double* const runX = scratch.runX();
+            double* const runZ = scratch.runZ();
             for (int i = 0; i < bandWidth;) {
                 if (y < columns[i].first || y > columns[i].last) {
                     ++i;
@@ -305,13 +328,21 @@ int CStitchBlend::Warp(Surface surface, CImage* src, CStitchElement* e, int cell
                         runX[k - i] = st[k] * cp;
                         runZ[k - i] = ct[k] * cp;
                     }
-                    warpRun(bandFrom + i, y, runX, R * sinPhi[size_t(y - rc.top)], runZ, j - i);
+                    warpRun(scratch, bandFrom + i, y, runX, R * sinPhi[size_t(y - rc.top)], runZ, j - i);
                 } else {
-                    warpRun(bandFrom + i, y, st + i, y, ct + i, j - i);
+                    warpRun(scratch, bandFrom + i, y, st + i, y, ct + i, j - i);
                 }
                 i = j;
             }
-        }
+        };
+        if (top > bottom)
+            continue;
+        StitchThreads::For((bottom - top + kRowsPerTask) / kRowsPerTask, [&](int task) {
+            Scratch scratch;
+            const int from = top + task * kRowsPerTask;
+            for (int y = from; y <= std::min(bottom, from + kRowsPerTask - 1); ++y)
+                bandRow(scratch, y);
+        });
     }
     if (CStitchOptions::ShowProgress(progressHigh))
         return StitchCancelled;
