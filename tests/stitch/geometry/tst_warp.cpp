@@ -9,6 +9,7 @@
 #include "stitch/outline/CScanRegion.h"
 #include "stitch/outline/CStitchLayout.h"
 #include "stitch/render/CStitchBlend.h"
+#include "stitch/threads/StitchThreads.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +36,8 @@ private slots:
 
     void warpsLieOnTheTruth_data();
     void warpsLieOnTheTruth();
+    void sameWarpOnAnyNumberOfThreads_data();
+    void sameWarpOnAnyNumberOfThreads();
     void telephotoLiesOnTheTruth();
     void ringClosingTurnIsUndone();
     void bridgedGapsStayInside_data();
@@ -311,6 +314,61 @@ void TestWarp::warpsLieOnTheTruth()
                     ++missed;
             }
         QCOMPARE(missed, 0);
+    }
+    PSReleaseStitch(laid.job);
+}
+
+void TestWarp::sameWarpOnAnyNumberOfThreads_data()
+{
+    warpsLieOnTheTruth_data();
+}
+
+// Rows of the panorama are warped on several threads: every byte of the
+// picture and of its mask must be the one a single thread writes.
+void TestWarp::sameWarpOnAnyNumberOfThreads()
+{
+    QFETCH(int, style);
+    QFETCH(int, cols);
+    QFETCH(int, rows);
+    QFETCH(QList<SyntheticViews::Camera>, cameras);
+    Laid laid;
+    QVERIFY(lay(laid, *m_views, cameras, tagStitchStyle(style), cols, rows));
+    struct Reset
+    {
+        ~Reset() { StitchThreads::SetLimit(0); }
+    } reset;
+    for (int cell = 0; cell < cols * rows; ++cell) {
+        CStitchElement* e = &laid.job->m_Matrix.m_pElements[cell];
+        QByteArray pictures[2], masks[2];
+        for (int run = 0; run < 2; ++run) {
+            StitchThreads::SetLimit(run == 0 ? 1 : 4);
+            CImage src(e->m_Pyramid.LockHDib(0));
+            QVERIFY(src.Lock() == 0);
+            CImage* out = nullptr;
+            CMask* mask = nullptr;
+            bool locked = false;
+            int code = -99;
+            if (style == StitchStyleVertical)
+                code = laid.blend->Project2CylinderVert(&src, e, cell, out, mask, locked, 0, 100);
+            else if (style == StitchStyleTile)
+                code = laid.blend->Project2Sphere(&src, e, cell, out, mask, locked, 0, 100);
+            else
+                code = laid.blend->Project2Cylinder(&src, e, cell, out, mask, locked, 0, 100);
+            src.Unlock();
+            src.Detach();
+            e->m_Pyramid.UnlockHDib(0);
+            std::unique_ptr<CImage> ownImage(out);
+            std::unique_ptr<CMask> ownMask(mask);
+            QCOMPARE(code, 0);
+            QVERIFY(out && mask);
+            for (int y = 0; y < out->Height(); ++y)
+                pictures[run].append(reinterpret_cast<const char*>(pixel(out, 0, y)), 3 * out->Width());
+            masks[run] = QByteArray(reinterpret_cast<const char*>(mask->Bits()),
+                                    qsizetype(mask->Stride()) * out->Height());
+        }
+        QVERIFY(!pictures[0].isEmpty());
+        QVERIFY2(pictures[0] == pictures[1], qPrintable(QStringLiteral("cell %1").arg(cell)));
+        QVERIFY2(masks[0] == masks[1], qPrintable(QStringLiteral("cell %1").arg(cell)));
     }
     PSReleaseStitch(laid.job);
 }
