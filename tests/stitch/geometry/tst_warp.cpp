@@ -75,6 +75,10 @@ private:
     bool lay(Laid& laid, const SyntheticViews& views, const QList<SyntheticViews::Camera>& cameras,
              tagStitchStyle style, int cols, int rows, STITCHMETHOD method = StitchMethodCalibrated);
     QString artefacts() const;
+    // Warps the cell's view onto the style's surface (the layer-0 bitmap
+    // locked for the call only); the warp's code.
+    static int warpCell(Laid& laid, int style, int cell, std::unique_ptr<CImage>& out, std::unique_ptr<CMask>& mask,
+                        bool& locked);
 
     QImage m_photo;
     SyntheticViews* m_views = nullptr;
@@ -191,6 +195,31 @@ void TestWarp::cleanup()
         QVERIFY2(clean, qPrintable(report));
 }
 
+int TestWarp::warpCell(Laid& laid, int style, int cell, std::unique_ptr<CImage>& out, std::unique_ptr<CMask>& mask,
+                       bool& locked)
+{
+    CStitchElement* e = &laid.job->m_Matrix.m_pElements[cell];
+    CImage src(e->m_Pyramid.LockHDib(0));
+    if (src.Lock() != 0)
+        return -98;
+    CImage* image = nullptr;
+    CMask* bits = nullptr;
+    locked = false;
+    int code = -99;
+    if (style == StitchStyleVertical)
+        code = laid.blend->Project2CylinderVert(&src, e, cell, image, bits, locked, 0, 100);
+    else if (style == StitchStyleTile)
+        code = laid.blend->Project2Sphere(&src, e, cell, image, bits, locked, 0, 100);
+    else
+        code = laid.blend->Project2Cylinder(&src, e, cell, image, bits, locked, 0, 100);
+    src.Unlock();
+    src.Detach();
+    e->m_Pyramid.UnlockHDib(0);
+    out.reset(image);
+    mask.reset(bits);
+    return code;
+}
+
 QString TestWarp::artefacts() const
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/warp-artefacts");
@@ -254,24 +283,12 @@ void TestWarp::warpsLieOnTheTruth()
     const char* name[] = {"row", "column", "ring", "tile"};
     for (int cell = 0; cell < cols * rows; ++cell) {
         CStitchElement* e = &laid.job->m_Matrix.m_pElements[cell];
-        CImage src(e->m_Pyramid.LockHDib(0));
-        QVERIFY(src.Lock() == 0);
-        CImage* out = nullptr;
-        CMask* mask = nullptr;
+        std::unique_ptr<CImage> ownImage;
+        std::unique_ptr<CMask> ownMask;
         bool locked = false;
-        int code = -99;
-        if (style == StitchStyleVertical)
-            code = blend.Project2CylinderVert(&src, e, cell, out, mask, locked, 0, 100);
-        else if (style == StitchStyleTile)
-            code = blend.Project2Sphere(&src, e, cell, out, mask, locked, 0, 100);
-        else
-            code = blend.Project2Cylinder(&src, e, cell, out, mask, locked, 0, 100);
-        src.Unlock();
-        src.Detach();
-        e->m_Pyramid.UnlockHDib(0);
-        std::unique_ptr<CImage> ownImage(out);
-        std::unique_ptr<CMask> ownMask(mask);
-        QCOMPARE(code, 0);
+        QCOMPARE(warpCell(laid, style, cell, ownImage, ownMask, locked), 0);
+        CImage* out = ownImage.get();
+        CMask* mask = ownMask.get();
         QVERIFY(locked && out && mask);
 
         const CScanRegion& region = blend.m_pScanRegions[cell];
@@ -338,28 +355,15 @@ void TestWarp::sameWarpOnAnyNumberOfThreads()
         ~Reset() { StitchThreads::SetLimit(0); }
     } reset;
     for (int cell = 0; cell < cols * rows; ++cell) {
-        CStitchElement* e = &laid.job->m_Matrix.m_pElements[cell];
         QByteArray pictures[2], masks[2];
         for (int run = 0; run < 2; ++run) {
             StitchThreads::SetLimit(run == 0 ? 1 : 4);
-            CImage src(e->m_Pyramid.LockHDib(0));
-            QVERIFY(src.Lock() == 0);
-            CImage* out = nullptr;
-            CMask* mask = nullptr;
+            std::unique_ptr<CImage> ownImage;
+            std::unique_ptr<CMask> ownMask;
             bool locked = false;
-            int code = -99;
-            if (style == StitchStyleVertical)
-                code = laid.blend->Project2CylinderVert(&src, e, cell, out, mask, locked, 0, 100);
-            else if (style == StitchStyleTile)
-                code = laid.blend->Project2Sphere(&src, e, cell, out, mask, locked, 0, 100);
-            else
-                code = laid.blend->Project2Cylinder(&src, e, cell, out, mask, locked, 0, 100);
-            src.Unlock();
-            src.Detach();
-            e->m_Pyramid.UnlockHDib(0);
-            std::unique_ptr<CImage> ownImage(out);
-            std::unique_ptr<CMask> ownMask(mask);
-            QCOMPARE(code, 0);
+            QCOMPARE(warpCell(laid, style, cell, ownImage, ownMask, locked), 0);
+            CImage* out = ownImage.get();
+            CMask* mask = ownMask.get();
             QVERIFY(out && mask);
             for (int y = 0; y < out->Height(); ++y)
                 pictures[run].append(reinterpret_cast<const char*>(pixel(out, 0, y)), 3 * out->Width());
