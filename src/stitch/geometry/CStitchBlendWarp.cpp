@@ -194,6 +194,15 @@ int CStitchBlend::Warp(Surface surface, CImage* src, CStitchElement* e, int cell
         double* runZ() { return runs.data() + kBand; }
     };
     constexpr int kRowsPerTask = 16;
+    // Runs row(scratch, y) for the rows from..to-1 on the threads.
+    auto forRows = [](int from, int to, const auto& row) {
+        StitchThreads::For((to - from + kRowsPerTask - 1) / kRowsPerTask, [&](int task) {
+            Scratch scratch;
+            const int first = from + task * kRowsPerTask;
+            for (int y = first; y < std::min(to, first + kRowsPerTask); ++y)
+                row(scratch, y);
+        });
+    };
     // Samples the run of n points from panorama (x, y) whose (px, py, pz)
     // are given, and sets their mask bits.
     auto warpRun = [&](Scratch& scratch, int x, int y, const double* px, double py, const double* pz, int n) {
@@ -231,12 +240,7 @@ int CStitchBlend::Warp(Surface surface, CImage* src, CStitchElement* e, int cell
             if (reportLine(block))
                 return StitchCancelled;
             const int blockTo = std::min(lineTo, block + kRowsPerReport);
-            StitchThreads::For((blockTo - block + kRowsPerTask - 1) / kRowsPerTask, [&](int task) {
-                Scratch scratch;
-                const int from = block + task * kRowsPerTask;
-                for (int line = from; line < std::min(blockTo, from + kRowsPerTask); ++line)
-                    warpLine(scratch, line);
-            });
+            forRows(block, blockTo, warpLine);
         }
         if (CStitchOptions::ShowProgress(progressHigh))
             return StitchCancelled;
@@ -337,12 +341,7 @@ int CStitchBlend::Warp(Surface surface, CImage* src, CStitchElement* e, int cell
         };
         if (top > bottom)
             continue;
-        StitchThreads::For((bottom - top + kRowsPerTask) / kRowsPerTask, [&](int task) {
-            Scratch scratch;
-            const int from = top + task * kRowsPerTask;
-            for (int y = from; y <= std::min(bottom, from + kRowsPerTask - 1); ++y)
-                bandRow(scratch, y);
-        });
+        forRows(top, bottom + 1, bandRow);
     }
     if (CStitchOptions::ShowProgress(progressHigh))
         return StitchCancelled;
