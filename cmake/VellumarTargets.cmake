@@ -99,6 +99,38 @@ function(vellumar_test_cost test)
   endif()
 endfunction()
 
+# vellumar_richest_qt(<out> <targets>...)
+# Sets <out> to widgets, gui or core: the richest of those Qt modules that
+# the targets link, directly or through the libraries they link.
+function(vellumar_richest_qt out)
+  set(pending ${ARGN})
+  set(seen)
+  set(level core)
+  while(pending)
+    list(POP_FRONT pending lib)
+    if(lib IN_LIST seen OR NOT TARGET ${lib})
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    if(lib STREQUAL "Qt6::Widgets")
+      set(level widgets)
+    elseif(lib STREQUAL "Qt6::Gui" AND level STREQUAL "core")
+      set(level gui)
+    endif()
+    get_target_property(aliased ${lib} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND pending ${aliased})
+    endif()
+    get_target_property(linked ${lib} INTERFACE_LINK_LIBRARIES)
+    if(linked)
+      # $<LINK_ONLY:x> still links x.
+      list(TRANSFORM linked REPLACE "^\\$<LINK_ONLY:(.+)>$" "\\1")
+      list(APPEND pending ${linked})
+    endif()
+  endwhile()
+  set(${out} ${level} PARENT_SCOPE)
+endfunction()
+
 # vellumar_tests(<folder> [RECURSE] LIBS <targets>)
 # Each tst_<name>.cpp of the calling folder (with RECURSE: of its sub-folders
 # too) becomes one Qt Test program and one CTest test "<folder>/<name>".
@@ -120,6 +152,10 @@ function(vellumar_tests folder)
     # A test's own code is mostly calls and checks: unoptimised it compiles
     # faster, and the libraries under test keep their optimisation.
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+    vellumar_richest_qt(level vellumar_testsupport ${ARG_LIBS})
+    if(TARGET vellumar_test_pch_${level})
+      target_precompile_headers(${target} REUSE_FROM vellumar_test_pch_${level})
+    endif()
     add_test(NAME ${folder}/${name} COMMAND ${target})
     vellumar_test_environment(${folder}/${name} ${target})
   endforeach()
@@ -167,22 +203,28 @@ endfunction()
 # vellumar_tsan_test(<name> PROGRAM <program> [RUN_ENV <VAR=value>...]
 #                    [SKIP_RETURN_CODE <code>])
 # A ThreadSanitizer test, which cannot share a build with AddressSanitizer:
-# the calling folder's tsan/ project is configured and built (quietly, its
-# log shown on failure) and its <program> run, as one CTest test
-# "<folder>/<name>", <folder> its path under tests/. RUN_ENV is set for the program only. Tests of one
-# folder share its build, one at a time.
+# the calling folder's tsan/ belongs to the project tests/tsan, which the
+# test "tsan/build" configures and builds, and the test, one CTest test
+# "<folder>/<name>" (<folder> its path under tests/), runs its <program>.
+# RUN_ENV is set for the program only.
 function(vellumar_tsan_test name)
   cmake_parse_arguments(ARG "" "PROGRAM;SKIP_RETURN_CODE" "RUN_ENV" ${ARGN})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-  list(JOIN ARG_RUN_ENV " " env)
-  if(env)
-    string(APPEND env " ")
+  set(env TSAN_OPTIONS=halt_on_error=1 ${ARG_RUN_ENV})
+  get_property(built GLOBAL PROPERTY VELLUMAR_TSAN_BUILD)
+  if(NOT built)
+    set_property(GLOBAL PROPERTY VELLUMAR_TSAN_BUILD ON)
+    # Quiet, its log shown on failure.
+    set(tsan ${CMAKE_BINARY_DIR}/tests/tsan)
+    add_test(NAME tsan/build
+      COMMAND sh -c "'${CMAKE_COMMAND}' -S '${PROJECT_SOURCE_DIR}/tests/tsan' -B '${tsan}' -G '${CMAKE_GENERATOR}' > /dev/null && '${CMAKE_COMMAND}' --build '${tsan}' --parallel > '${tsan}/build.log' 2>&1 || { cat '${tsan}/build.log'; exit 1; }")
+    # Before the longest tests, which run beside it while it builds.
+    set_tests_properties(tsan/build PROPERTIES FIXTURES_SETUP tsan COST 2000)
   endif()
-  add_test(NAME ${folder}/${name}
-    COMMAND sh -c "'${CMAKE_COMMAND}' -S '${CMAKE_CURRENT_SOURCE_DIR}/tsan' -B tsan -G '${CMAKE_GENERATOR}' > /dev/null && '${CMAKE_COMMAND}' --build tsan --parallel 2 > tsan/build.log 2>&1 || { cat tsan/build.log; exit 1; }; ${env}tsan/${ARG_PROGRAM}"
+  add_test(NAME ${folder}/${name} COMMAND ${CMAKE_BINARY_DIR}/tests/tsan/${folder}/${ARG_PROGRAM}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${folder}/${name} PROPERTIES ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1"
-    RESOURCE_LOCK tsan_${folder})
+  set_tests_properties(${folder}/${name} PROPERTIES FIXTURES_REQUIRED tsan
+    ENVIRONMENT "${env}")
   if(DEFINED ARG_SKIP_RETURN_CODE)
     set_tests_properties(${folder}/${name} PROPERTIES SKIP_RETURN_CODE ${ARG_SKIP_RETURN_CODE})
   endif()

@@ -40,5 +40,8 @@ configure_and_build() {
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@"
   fi
+  # ccache caches the tests' compiles, which read a precompiled header, only
+  # when told that the header's own macros and time stamps may be trusted.
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
   cmake --build "$dir" --parallel "$JOBS"
 }
