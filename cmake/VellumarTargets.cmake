@@ -6,6 +6,34 @@
 # montage_engine). Its dependencies are stated where it is declared, so the
 # layering of the program reads off the CMakeLists.txt files of src/.
 
+# vellumar_pch_holder(<name> <module> [OPTIONS <compile options>...])
+# A target that owns Qt's headers up to <module> (Core, Gui or Widgets)
+# precompiled, for targets that reuse them; used with GCC, the compiler of
+# the tests' build (the fuzzing build's Clang goes without). GCC takes such
+# a header only where every macro it was made with is defined alike, so it
+# is made with <module>'s definitions and the project's alone, and with its
+# users' options: a user may then add definitions that Qt's headers never
+# read. Qt's headers differ by module (qApp names the richest application
+# class linked), so a target reuses the holder of the richest module it
+# links.
+function(vellumar_pch_holder name module)
+  cmake_parse_arguments(ARG "" "" "OPTIONS" ${ARGN})
+  set(source ${CMAKE_BINARY_DIR}/pch_holder.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// The one source of the targets that own precompiled headers.\n")
+  add_library(${name} STATIC ${source})
+  target_link_libraries(${name} PRIVATE Qt6::${module})
+  target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  set(headers)
+  foreach(each Core Gui Widgets)
+    list(APPEND headers <Qt${each}/Qt${each}>)
+    if(each STREQUAL module)
+      break()
+    endif()
+  endforeach()
+  target_precompile_headers(${name} PRIVATE ${headers})
+endfunction()
+
 # vellumar_library(<folder> [QT <Qt components>] [DEPENDS <our folders>] [LIBS <other targets>])
 function(vellumar_library folder)
   cmake_parse_arguments(ARG "" "" "QT;DEPENDS;LIBS" ${ARGN})
@@ -100,12 +128,12 @@ function(vellumar_test_cost test)
 endfunction()
 
 # vellumar_richest_qt(<out> <targets>...)
-# Sets <out> to widgets, gui or core: the richest of those Qt modules that
+# Sets <out> to Widgets, Gui or Core: the richest of those Qt modules that
 # the targets link, directly or through the libraries they link.
 function(vellumar_richest_qt out)
   set(pending ${ARGN})
   set(seen)
-  set(level core)
+  set(level Core)
   while(pending)
     list(POP_FRONT pending lib)
     if(lib IN_LIST seen OR NOT TARGET ${lib})
@@ -113,9 +141,9 @@ function(vellumar_richest_qt out)
     endif()
     list(APPEND seen ${lib})
     if(lib STREQUAL "Qt6::Widgets")
-      set(level widgets)
-    elseif(lib STREQUAL "Qt6::Gui" AND level STREQUAL "core")
-      set(level gui)
+      set(level Widgets)
+    elseif(lib STREQUAL "Qt6::Gui" AND level STREQUAL "Core")
+      set(level Gui)
     endif()
     get_target_property(aliased ${lib} ALIASED_TARGET)
     if(aliased)
@@ -152,9 +180,16 @@ function(vellumar_tests folder)
     # A test's own code is mostly calls and checks: unoptimised it compiles
     # faster, and the libraries under test keep their optimisation.
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
-    vellumar_richest_qt(level vellumar_testsupport ${ARG_LIBS})
-    if(TARGET vellumar_test_pch_${level})
-      target_precompile_headers(${target} REUSE_FROM vellumar_test_pch_${level})
+    # A test includes <QtTest>, all of Qt Core with it: parsing the headers
+    # was about half of its compile. (The libraries include single classes,
+    # which parse faster than a precompiled module loads.)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      vellumar_richest_qt(module vellumar_testsupport ${ARG_LIBS})
+      string(TOLOWER vellumar_test_pch_${module} pch)
+      if(NOT TARGET ${pch})
+        vellumar_pch_holder(${pch} ${module} OPTIONS $<$<CONFIG:Debug>:-O0>)
+      endif()
+      target_precompile_headers(${target} REUSE_FROM ${pch})
     endif()
     add_test(NAME ${folder}/${name} COMMAND ${target})
     vellumar_test_environment(${folder}/${name} ${target})
