@@ -190,6 +190,10 @@ function(vellumar_tests folder)
         vellumar_pch_holder(${pch} ${module} OPTIONS $<$<CONFIG:Debug>:-O0>)
       endif()
       target_precompile_headers(${target} REUSE_FROM ${pch})
+      # The moc's own file holds nothing when the test includes its moc
+      # output: loading the header would be its whole compile.
+      set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
     add_test(NAME ${folder}/${name} COMMAND ${target})
     vellumar_test_environment(${folder}/${name} ${target})

@@ -556,9 +556,10 @@ void TestDownloader::streamsWithFlatMemory()
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
         return;
     }
+    // The child's lines name what went wrong (a full disk, a short body).
     const QString saved = m_dir.filePath(QStringLiteral("package.bin"));
-    QCOMPARE(report.value(QStringLiteral("saved")), saved);
-    QCOMPARE(report.value(QStringLiteral("error")), QString());
+    QVERIFY2(report.value(QStringLiteral("saved")) == saved && report.value(QStringLiteral("error")).isEmpty(),
+             qPrintable(report.lines.join(QLatin1Char('\n'))));
     QVERIFY(LoopbackServer::holdsPattern(saved, length));
 }
 
