@@ -64,21 +64,32 @@ int SiftGradientStore::Prepare(const std::vector<Keypoint>& keypoints)
     SIFTObject* obj = m_object;
     const SIFTScaleSpaceParam& p = obj->ssParam;
     const int inner = p.smax - p.smin - 2;
-    m_tiles.assign(size_t(qMax(0, p.O * inner)), {});
-    m_tilesPerRow.assign(m_tiles.size(), 0);
-    // Mark the tiles within reach of every window.
-    std::int32_t count = 0;
+    const size_t slots = size_t(qMax(0, p.O * inner));
+    m_tiles.assign(slots, {});
+    m_tilesPerRow.assign(slots, 0);
+    m_counts.assign(slots, 0);
+    m_first.assign(slots, 0);
+    m_current = -1;
+    // Mark the tiles within reach of every window, each level's numbered
+    // from 0. The levels share the store when each one's keypoints come
+    // together (detection lists them level by level).
+    m_shared = true;
+    int previous = -1;
     for (const Keypoint& k : keypoints) {
         OctavePosition pos;
         if (!octavePosition(obj, k, pos))
             continue;
         const int i = slot(k.octave, k.is);
+        if (i < previous)
+            m_shared = false;
+        previous = i;
         std::vector<std::int32_t>& tiles = m_tiles[size_t(i)];
         const int tw = (pos.w + kTile - 1) / kTile;
         if (tiles.empty()) {
             tiles.assign(size_t(tw) * ((pos.h + kTile - 1) / kTile), -1);
             m_tilesPerRow[size_t(i)] = tw;
         }
+        std::int32_t& count = m_counts[size_t(i)];
         const int W = qMax(orientationRadius(pos), descriptorRadius(pos));
         const int x0 = qMax(1, pos.xi - W), x1 = qMin(pos.w - 2, pos.xi + W);
         const int y0 = qMax(1, pos.yi - W), y1 = qMin(pos.h - 2, pos.yi + W);
@@ -89,14 +100,25 @@ int SiftGradientStore::Prepare(const std::vector<Keypoint>& keypoints)
                     t = count++;
             }
     }
+    std::int64_t total = 0;
+    for (size_t i = 0; i < slots; ++i) {
+        if (m_shared) {
+            total = qMax<std::int64_t>(total, m_counts[i]);
+        } else {
+            m_first[i] = total;
+            total += m_counts[i];
+        }
+    }
     SiftFreeFloats(obj->gradients);
     obj->gradients = nullptr;
-    if (count == 0)
+    if (total == 0)
         return 0;
-    obj->gradients = SiftAllocateFloats(std::int64_t(count) * kTileFloats, false);
+    obj->gradients = SiftAllocateFloats(total * kTileFloats, false);
     if (!obj->gradients)
         return StitchNullArgument;
-    std::fill_n(obj->gradients, std::int64_t(count) * kTileFloats, std::numeric_limits<float>::quiet_NaN());
+    // A shared store is marked when a level moves in.
+    if (!m_shared)
+        std::fill_n(obj->gradients, total * kTileFloats, std::numeric_limits<float>::quiet_NaN());
     return 0;
 }
 
@@ -127,8 +149,13 @@ void SiftGradientStore::Level::row(int x, int y, int n, float* out) const
 SiftGradientStore::Level SiftGradientStore::LevelOf(int octave, int s) const
 {
     const int i = slot(octave, s);
-    return Level{m_tiles[size_t(i)].data(), m_tilesPerRow[size_t(i)], m_object->gradients,
-                 m_object->GetLevel(octave, s), m_object->GetOctaveWidth(octave)};
+    float* block = m_object->gradients + m_first[size_t(i)] * kTileFloats;
+    if (m_shared && m_current != i) {
+        std::fill_n(block, std::int64_t(m_counts[size_t(i)]) * kTileFloats, std::numeric_limits<float>::quiet_NaN());
+        m_current = i;
+    }
+    return Level{m_tiles[size_t(i)].data(), m_tilesPerRow[size_t(i)], block, m_object->GetLevel(octave, s),
+                 m_object->GetOctaveWidth(octave)};
 }
 
 int SiftOrientations(const SiftGradientStore& store, const Keypoint& k, float angles[4])

@@ -9,8 +9,10 @@ class SIFTObject;
 
 // Gradients (magnitude, angle in 0 .. 2 pi) of the inner levels, taken only
 // for the pixels that orientations and descriptors read, on first reading:
-// most of a picture lies outside every window. The tiles that some window touches live in
-// the object's gradient store, their pixels marked as not yet taken.
+// most of a picture lies outside every window. The tiles that some window
+// touches live in the object's gradient store, their pixels marked as not
+// yet taken. Keypoints come level by level, so the levels take turns in one
+// level's worth of store: fresh memory is slow to touch the first time.
 class SiftGradientStore
 {
 public:
@@ -48,6 +50,8 @@ public:
         void row(int x, int y, int n, float* out) const;
         void take(int x, int y, float* g) const;
     };
+    // The level's tiles; where levels share the store, one that was not
+    // the last asked for starts again with nothing taken.
     Level LevelOf(int octave, int s) const;
     SIFTObject* Object() const { return m_object; }
 
@@ -56,9 +60,13 @@ private:
 
     SIFTObject* m_object;
     // Per inner level of each octave: the tile numbers in the store, -1
-    // where no window reaches.
+    // where no window reaches, from the level's first tile in the store.
     std::vector<std::vector<std::int32_t>> m_tiles;
     std::vector<int> m_tilesPerRow;
+    std::vector<std::int64_t> m_first; // the level's first tile
+    std::vector<std::int32_t> m_counts;
+    bool m_shared = false;             // every level's first tile is 0
+    mutable int m_current = -1;        // the level the shared store holds
 };
 
 // Up to four dominant orientations (radians) of a refined keypoint, in

@@ -1,6 +1,7 @@
 #include "SiftViews.h"
 
 #include "stitch/sift/APMK.h"
+#include "stitch/sift/SIFTDescriptor.h"
 #include "stitch/sift/SIFTKernels.h"
 #include "stitch/sift/SIFTMatching.h"
 #include "stitch/sift/SIFTObject.h"
@@ -123,6 +124,7 @@ private slots:
     void orientationBins();
     void descriptorBins();
     void descriptorShares();
+    void gradientStoreLevels();
     void refusedPictures();
     void fewOctaves();
     void houghVotes_data();
@@ -522,6 +524,90 @@ void TestSift::descriptorShares()
         SiftDescriptorShares(avx2, samples, n, SimdKernel::Avx2);
         QVERIFY2(std::memcmp(plain, avx2, sizeof plain) == 0, qPrintable(QString("round %1").arg(round)));
     }
+}
+
+void TestSift::gradientStoreLevels()
+{
+    // The levels of a detection may take turns in one level's worth of
+    // gradient store. Whatever order the keypoints come in, each one's
+    // orientations and descriptor must be those it gets from a store of its
+    // own: a level that moves in must not read the gradients of the one
+    // before it.
+    SIFTObject obj;
+    obj.width = 160;
+    obj.height = 120;
+    obj.SetScaleSpaceParam();
+    QCOMPARE(obj.ssParam.omin, -1);
+    QCOMPARE(obj.PrepareBuffers(), 0);
+    // Distinct smooth patterns on the inner levels of the first two octaves
+    // (the others share their memory).
+    for (int o = -1; o <= 0; ++o)
+        for (int s = 0; s <= 2; ++s) {
+            const int w = obj.GetOctaveWidth(o), h = obj.GetOctaveHeight(o);
+            float* level = obj.GetLevel(o, s);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    level[y * w + x] = float(std::sin(0.21 * x + 0.05 * s * y + o) * std::cos(0.13 * y - 0.4 * s)
+                                             + 0.01 * ((x * 7 + y * 13 + s * 5) % 11));
+        }
+    std::vector<Keypoint> keys;
+    // Level by level, as detection lists them; windows overlap across
+    // levels, so a stale tile would be read.
+    const struct
+    {
+        int octave, level;
+        float x, y;
+    } places[] = {{-1, 0, 40, 30}, {-1, 0, 52, 33}, {-1, 1, 41, 31}, {-1, 2, 60, 50}, {-1, 2, 44, 36},
+                  {0, 0, 70, 60},  {0, 1, 72, 58},  {0, 2, 80, 64}};
+    for (const auto& place : places) {
+        Keypoint k;
+        k.octave = place.octave;
+        k.is = place.level;
+        k.x = place.x;
+        k.y = place.y;
+        k.sigma = float(1.6 * std::pow(2.0, place.octave + 1 + (place.level + 1) / 3.0));
+        keys.push_back(k);
+    }
+    struct Result
+    {
+        int count = 0;
+        float angles[4] = {};
+        std::vector<unsigned char> descriptor;
+    };
+    auto describe = [](const SiftGradientStore& store, const Keypoint& k) {
+        Result r;
+        r.count = SiftOrientations(store, k, r.angles);
+        SiftDescriptor(store, k, 0.7f, r.descriptor);
+        return r;
+    };
+    auto same = [](const Result& a, const Result& b) {
+        return a.count == b.count && std::memcmp(a.angles, b.angles, sizeof a.angles) == 0
+            && a.descriptor == b.descriptor;
+    };
+    std::vector<Result> alone;
+    for (const Keypoint& k : keys) {
+        SiftGradientStore store(&obj);
+        QCOMPARE(store.Prepare({k}), 0);
+        alone.push_back(describe(store, k));
+        QCOMPARE(alone.back().descriptor.size(), size_t(128));
+    }
+    // Prepared level by level, read in that order and then out of it.
+    const std::vector<int> orders[] = {{0, 1, 2, 3, 4, 5, 6, 7}, {3, 0, 7, 2, 1, 5, 4, 0, 6, 3}};
+    for (const std::vector<int>& order : orders) {
+        SiftGradientStore store(&obj);
+        QCOMPARE(store.Prepare(keys), 0);
+        for (int i : order)
+            QVERIFY2(same(describe(store, keys[size_t(i)]), alone[size_t(i)]), qPrintable(QString::number(i)));
+    }
+    // Prepared out of level order: every level keeps its own part.
+    std::vector<Keypoint> shuffled;
+    for (int i : {5, 0, 3, 1, 7, 2, 6, 4})
+        shuffled.push_back(keys[size_t(i)]);
+    SiftGradientStore store(&obj);
+    QCOMPARE(store.Prepare(shuffled), 0);
+    for (int i : {5, 0, 3, 1, 7, 2, 6, 4, 0, 5})
+        QVERIFY2(same(describe(store, keys[size_t(i)]), alone[size_t(i)]), qPrintable(QString::number(i)));
+    obj.FreeBuffers();
 }
 
 void TestSift::refusedPictures()
