@@ -57,7 +57,8 @@
 // Options: --sample (about ten sets spread over every kind, for a quick
 // look), --held-out, --all, --only <text> (sets whose name contains it),
 // --threads <n> (both stitchers on n threads), --no-opencv, --list (the
-// set names of the selection, nothing stitched), --verbose (every pair),
+// sets of the selection, each with its overlap, variant and the order its
+// views are handed over in, nothing stitched), --verbose (every pair),
 // --views <folder> (the views written there and kept, to look at, with
 // our panorama of each set stitched as ours.png).
 // One line per set, then the table.
@@ -485,8 +486,14 @@ int main(int argc, char** argv)
         sets = picked;
     }
     if (listOnly) {
-        for (const SetPlan& plan : sets)
-            std::printf("%s\t%s\n", qPrintable(plan.name), kindName(plan.kind));
+        // With what a test needs to render one set again.
+        for (const SetPlan& plan : sets) {
+            QStringList order;
+            for (int view : plan.order)
+                order << QString::number(view);
+            std::printf("%s\t%s\toverlap %.2f\tvariant %d\tgiven %s\n", qPrintable(plan.name), kindName(plan.kind),
+                        plan.setup.overlap, plan.setup.variant, qPrintable(order.join(QLatin1Char(' '))));
+        }
         return 0;
     }
 

@@ -280,36 +280,69 @@ QImage IQPanoramaEngine::stitch(const QList<QString>& paths, QList<QString>& ord
         result = stitchInOrder(paths, ordered, &dib);
     }
     // The automatic order is a guess made on the photos' smallest copies,
-    // where a flat sky or a lens's vignetting can outweigh what the photos
-    // show. When the stitch in that order is refused for want of overlap
-    // and the guess differs from the order the user gave, the user's order
-    // gets its own try on a fresh job (the photos stay cached): a right
-    // order is not refused because the guess was wrong.
-    if ((result == StitchPairMismatch || result == StitchPairUnmatched) && ordered != paths && !cancelled()) {
+    // where a flat sky, a lens's vignetting or planks that repeat can
+    // outweigh what the photos show. When the stitch in that order is
+    // refused for want of overlap, two more orders get a try, each on a
+    // fresh job (the photos stay cached): the one the photos' features
+    // matched between every two photos tell, then the order the user gave.
+    // A right order is not refused because the guess was wrong.
+    if ((result == StitchPairMismatch || result == StitchPairUnmatched) && !cancelled()) {
+        // The photos named for want of detail say more than a mismatch in
+        // an order that may simply be wrong.
         const int guessed = result;
-        const QList<QString> unmatched = m_UnmatchedPhotos;
-        PSReleaseStitch(m_pHandle);
-        m_pHandle = PSCreateStitch(m_Style, StitchOutputOriginal, StitchMethodCalibrated, &m_Callbacks);
-        if (!m_pHandle)
-            return finish(StitchGridOrTempDir);
-        result = PSLoadImages(m_pHandle, count, paths, sizes.data());
-        if (result == 0) {
-            // A tile keeps the grid the ordering chose, the user's photos
-            // laid into it row by row.
+        bool named = guessed == StitchPairUnmatched;
+        QList<QString> unmatched = m_UnmatchedPhotos;
+        QList<QList<QString>> tried{ordered};
+        auto freshJob = [&]() {
+            PSReleaseStitch(m_pHandle);
+            m_pHandle = PSCreateStitch(m_Style, StitchOutputOriginal, StitchMethodCalibrated, &m_Callbacks);
+            if (!m_pHandle)
+                return int(StitchGridOrTempDir);
+            // A tile keeps the grid the ordering chose.
             if (m_Style == StitchStyleVertical)
                 m_nCols = 1, m_nRows = count;
             else if (m_Style != StitchStyleTile)
                 m_nCols = count, m_nRows = 1;
-            ordered = paths;
+            return PSLoadImages(m_pHandle, count, paths, sizes.data());
+        };
+        auto attempt = [&](const QList<QString>& order) {
+            ordered = order;
+            tried.append(order);
             m_UnmatchedPhotos.clear();
             m_LeftOutPhotos.clear();
             result = stitchInOrder(paths, ordered, &dib);
-            // Refused both ways: the photos named for want of detail say
-            // more than a mismatch in an order that may simply be wrong.
-            if (guessed == StitchPairUnmatched && result == StitchPairMismatch && !cancelled()) {
-                result = guessed;
-                m_UnmatchedPhotos = unmatched;
+            if (result == StitchPairUnmatched && !named) {
+                named = true;
+                unmatched = m_UnmatchedPhotos;
             }
+        };
+        // Loaded in the user's order, and left so when the features tell
+        // none: the user's order then needs no fresh job.
+        bool loadedAsGiven = false;
+        result = freshJob();
+        if (!m_pHandle)
+            return finish(StitchGridOrTempDir);
+        if (result == 0) {
+            QList<QString> features;
+            const int found = PSFeatureOrder(m_pHandle, features, m_nCols, m_nRows);
+            if (found == 0 && !tried.contains(features))
+                attempt(features);
+            else
+                result = guessed, loadedAsGiven = found != 0;
+        }
+        if ((result == StitchPairMismatch || result == StitchPairUnmatched) && !tried.contains(paths)
+            && !cancelled()) {
+            if (!loadedAsGiven) {
+                result = freshJob();
+                if (!m_pHandle)
+                    return finish(StitchGridOrTempDir);
+            }
+            if (result == 0)
+                attempt(paths);
+        }
+        if (result == StitchPairMismatch && named && !cancelled()) {
+            result = StitchPairUnmatched;
+            m_UnmatchedPhotos = unmatched;
         }
     }
     if (result == 0 && cancelled())

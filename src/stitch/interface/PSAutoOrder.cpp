@@ -3,6 +3,7 @@
 #include "stitch/job/CStitchElement.h"
 #include "stitch/job/CStitchOptions.h"
 #include "stitch/order/CAutoOrder.h"
+#include "stitch/order/CFeatureOrder.h"
 
 namespace {
 // The first grid of 2, 3, ... columns up to maxCols that the count fills
@@ -76,5 +77,30 @@ int PSAutoOrder(CStitchOptions* job, QList<QString>& names, int* cols, int* rows
         *cols = grid.m_lCols;
         *rows = grid.m_lRows;
     }
+    return 0;
+}
+
+int PSFeatureOrder(CStitchOptions* job, QList<QString>& names, int cols, int rows)
+{
+    if (!job || !job->m_Matrix.m_pElements)
+        return StitchNullArgument;
+    CStitchMatrix& grid = job->m_Matrix;
+    const int n = grid.m_lCount;
+    const bool fits = grid.m_Style == StitchStyleTile || (grid.m_Style == StitchStyleVertical ? cols : rows) == 1;
+    if (cols < 1 || rows < 1 || cols * rows != n || !fits)
+        return StitchGridOrTempDir;
+    const int oldCols = grid.m_lCols;
+    const int oldRows = grid.m_lRows;
+    grid.m_lCols = cols;
+    grid.m_lRows = rows;
+    const int code = CFeatureOrder(job).Run();
+    if (code != 0) {
+        grid.m_lCols = oldCols;
+        grid.m_lRows = oldRows;
+        return code == CFeatureOrder::kNoOrder ? int(StitchNoOrder) : code;
+    }
+    names.clear();
+    for (int i = 0; i < n; ++i)
+        names.append(grid.m_pElements[i].m_Pyramid.m_strName);
     return 0;
 }

@@ -49,6 +49,15 @@ int PSLoadImages(CStitchOptions* job, int count, const QList<QString>& names, ta
 // code. Without a better order found the load order stays and 0 is returned.
 int PSAutoOrder(CStitchOptions* job, QList<QString>& names, int* cols, int* rows, bool autoGrid, int maxCols,
                 int maxRows);
+// A second guess at the order of the loaded photos, for when the stitch in
+// PSAutoOrder's order is refused: SIFT features matched between every two
+// photos place each photo's neighbours (CFeatureOrder). cols x rows is the
+// grid (a row count x 1, a column 1 x count); the job's elements are
+// permuted into the order found and names receives their names in element
+// order. -2 for a null job, -4 for a grid that does not fit the count or
+// the style, -5 when the features tell no order (the job stays as it was),
+// -3 when a layer cannot be had.
+int PSFeatureOrder(CStitchOptions* job, QList<QString>& names, int cols, int rows);
 // Aligns and renders the ordered job over the caller's grid, progress 0
 // to 100 once (alignment to 70, the render from there). On success
 // *resultDib is the job's result bitmap (still the job's), crop its crop

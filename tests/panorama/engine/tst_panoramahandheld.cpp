@@ -2,8 +2,9 @@
 // exposure steps, vignetting, barrel distortion, noise, JPEG), as the
 // hand-held survey shoots them: sets whose pairs block matching alone put
 // 6 to 17 pixels off while their overlaps agreed closely enough to pass,
-// and a set of water that cannot be placed. Every pair of a stitched set is
-// judged against the render's truth.
+// sets the ordering of the smallest copies got wrong, and a set of water
+// that cannot be placed. Every pair of a stitched set is judged against the
+// render's truth.
 #include "HandHeldJudge.h"
 #include "MovingSubject.h"
 
@@ -20,6 +21,16 @@ private slots:
     void initTestCase();
     void stitchesOrRefuses_data();
     void stitchesOrRefuses();
+    void findsTheOrder_data();
+    void findsTheOrder();
+
+private:
+    // Renders the set, hands its views over in the order given (views by
+    // number) and stitches them: refused with no picture when the set may
+    // be (not joinable), else every photo kept and every pair within 3
+    // pixels of the render's truth.
+    void stitchAndJudge(const QString& scene, int style, int cols, int rows, double overlap, int variant,
+                        bool joinable, QList<int> given);
 };
 
 void TestPanoramaHandHeld::initTestCase()
@@ -92,6 +103,43 @@ void TestPanoramaHandHeld::stitchesOrRefuses()
     QFETCH(double, overlap);
     QFETCH(int, variant);
     QFETCH(bool, joinable);
+    stitchAndJudge(scene, style, cols, rows, overlap, variant, joinable, {});
+}
+
+void TestPanoramaHandHeld::findsTheOrder_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("overlap");
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<QList<int>>("given"); // the views in the order handed over
+    // Planks that repeat, under a plain sky: on the smallest copies the
+    // ordering joined the last photo to the first, and the stitch was
+    // refused in that order and in the order given.
+    QTest::newRow("row of 4 given 3 0 2 1, planks")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.36 << 32 << QList<int>{3, 0, 2, 1};
+    // Wood grain: the ordering put the middle photo first.
+    QTest::newRow("column of 3, wood") << MovingSubject::matePhoto("Wood.jpg") << 1 << 1 << 3 << 0.36 << 191
+                                       << QList<int>{0, 1, 2};
+}
+
+void TestPanoramaHandHeld::findsTheOrder()
+{
+    QFETCH(QString, scene);
+    QFETCH(int, style);
+    QFETCH(int, cols);
+    QFETCH(int, rows);
+    QFETCH(double, overlap);
+    QFETCH(int, variant);
+    QFETCH(QList<int>, given);
+    stitchAndJudge(scene, style, cols, rows, overlap, variant, true, given);
+}
+
+void TestPanoramaHandHeld::stitchAndJudge(const QString& scene, int style, int cols, int rows, double overlap,
+                                          int variant, bool joinable, QList<int> given)
+{
     MovingSubject::Setup setup = MovingSubject::Setup::views(scene, style, cols, rows);
     setup.overlap = overlap;
     setup.maxRoll = 2.5;
@@ -101,9 +149,13 @@ void TestPanoramaHandHeld::stitchesOrRefuses()
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
+    if (given.isEmpty())
+        for (int view = 0; view < set.count(); ++view)
+            given << view;
+    QCOMPARE(int(given.size()), set.count());
     QStringList files;
     QHash<QString, int> viewOfFile;
-    for (int view = 0; view < set.count(); ++view) {
+    for (int view : given) {
         const QString path = folder.filePath(QStringLiteral("view%1.png").arg(view));
         QVERIFY(set.view(view).save(path, "PNG"));
         files << path;

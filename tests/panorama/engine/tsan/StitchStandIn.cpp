@@ -54,6 +54,11 @@ int PSAutoOrder(CStitchOptions*, QList<QString>&, int*, int*, bool, int, int)
     return LoadCode;
 }
 
+int PSFeatureOrder(CStitchOptions*, QList<QString>&, int, int)
+{
+    return StitchNoOrder;
+}
+
 int DEZeviDirevi(CStitchOptions*, unsigned int, int*, int*, QList<QString>&, void**, tagRECT**, int*,
                  unsigned short***, int*, tagRECT*)
 {
