@@ -293,17 +293,23 @@ QImage IQPanoramaEngine::stitch(const QList<QString>& paths, QList<QString>& ord
         bool named = guessed == StitchPairUnmatched;
         QList<QString> unmatched = m_UnmatchedPhotos;
         QList<QList<QString>> tried{ordered};
+        // The SIFT keypoints the last job found go on to the next.
         auto freshJob = [&]() {
-            PSReleaseStitch(m_pHandle);
+            CStitchOptions* last = m_pHandle;
             m_pHandle = PSCreateStitch(m_Style, StitchOutputOriginal, StitchMethodCalibrated, &m_Callbacks);
-            if (!m_pHandle)
+            if (!m_pHandle) {
+                PSReleaseStitch(last);
                 return int(StitchGridOrTempDir);
+            }
             // A tile keeps the grid the ordering chose.
             if (m_Style == StitchStyleVertical)
                 m_nCols = 1, m_nRows = count;
             else if (m_Style != StitchStyleTile)
                 m_nCols = count, m_nRows = 1;
-            return PSLoadImages(m_pHandle, count, paths, sizes.data());
+            const int loaded = PSLoadImages(m_pHandle, count, paths, sizes.data());
+            PSPassFeatures(last, m_pHandle);
+            PSReleaseStitch(last);
+            return loaded;
         };
         auto attempt = [&](const QList<QString>& order) {
             ordered = order;

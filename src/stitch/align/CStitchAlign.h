@@ -8,6 +8,7 @@
 class CImage;
 class CStitchElement;
 class CStitchOptions;
+class SiftCache;
 
 // The alignment driver over a loaded, ordered job. The coarse stage aligns
 // every neighbour pair of the grid on one pyramid layer and stores the
@@ -318,8 +319,8 @@ private:
     };
     // Reads the elements and the cache only, so that every pair's finding
     // can be had on its own thread.
-    void SiftTwins(const CStitchElement* e, const CStitchElement* n, int siftLayer, int working, void* cache,
-                   SiftFinding* found) const;
+    void SiftTwins(const CStitchElement* e, const CStitchElement* n, int siftLayer, int working,
+                   const SiftCache& cache, SiftFinding* found) const;
     // Whether the agreement could judge the pair (enough detail, or nothing
     // in common to judge), as VerifyPairs found it or measured now.
     bool Judged(int col, int row, bool horizontal, int layer);

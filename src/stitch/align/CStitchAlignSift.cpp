@@ -86,13 +86,12 @@ void Restore(CStitchElement* e, bool horizontal, const PairState& s)
 } // namespace
 
 void CStitchAlign::SiftTwins(const CStitchElement* e, const CStitchElement* n, int siftLayer, int working,
-                             void* cache, SiftFinding* found) const
+                             const SiftCache& cache, SiftFinding* found) const
 {
     *found = SiftFinding();
     CStitchOptions* job = m_pOptions;
-    auto* sifts = static_cast<SiftCache*>(cache);
-    SIFTObject* a = sifts->Of(job, e);
-    SIFTObject* b = sifts->Of(job, n);
+    SIFTObject* a = cache.Of(e);
+    SIFTObject* b = cache.Of(n);
     if (!a || !b)
         return;
     // The nearest neighbours alone: the rotation model's consensus below
@@ -200,19 +199,19 @@ int CStitchAlign::SecondOpinion(int working)
     }
     if (judged.empty())
         return StitchOk;
-    SiftCache cache(siftLayer, grid.m_lCount);
+    SiftCache& cache = job->Features(siftLayer);
     std::vector<CStitchElement*> needed;
     for (const Judged& j : judged) {
         needed.push_back(grid.GetElement(j.where.col, j.where.row));
         needed.push_back(grid.GetElement(j.where.nextCol, j.where.nextRow));
     }
-    if (!cache.Prefetch(job, needed))
+    if (!cache.Prefetch(needed))
         return StitchBadArgument;
     // Matching and the consensus read nothing the judging below changes.
     std::vector<SiftFinding> findings(judged.size());
     StitchThreads::For(int(judged.size()), [&](int i) {
         const NeighbourPair& p = judged[size_t(i)].where;
-        SiftTwins(grid.GetElement(p.col, p.row), grid.GetElement(p.nextCol, p.nextRow), siftLayer, working, &cache,
+        SiftTwins(grid.GetElement(p.col, p.row), grid.GetElement(p.nextCol, p.nextRow), siftLayer, working, cache,
                   &findings[size_t(i)]);
     });
     for (size_t i = 0; i < judged.size(); ++i) {

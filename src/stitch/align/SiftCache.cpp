@@ -2,34 +2,25 @@
 
 #include "stitch/image/CImage.h"
 #include "stitch/job/CStitchElement.h"
-#include "stitch/job/CStitchOptions.h"
 #include "stitch/sift/APMK.h"
 #include "stitch/threads/StitchThreads.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
-SiftCache::SiftCache(int layer, int count)
-    : m_lLayer(layer)
-    , m_Objects(size_t(std::max(count, 0)), nullptr)
-    , m_Tried(size_t(std::max(count, 0)), false)
-{
-}
-
 SiftCache::~SiftCache()
 {
-    for (SIFTObject*& object : m_Objects)
-        if (object)
-            APMK_ReleaseObject(&object);
+    for (auto& entry : m_Objects)
+        if (entry.second)
+            APMK_ReleaseObject(&entry.second);
 }
 
-bool SiftCache::Prefetch(CStitchOptions* job, const std::vector<CStitchElement*>& elements)
+bool SiftCache::Prefetch(const std::vector<CStitchElement*>& elements)
 {
     bool complete = true;
     struct Pending
     {
-        size_t index = 0;
+        SIFTObject** slot = nullptr;
         CStitchElement* element = nullptr;
         std::unique_ptr<CImage> image;
         _tagPixelArray pixels{};
@@ -37,12 +28,11 @@ bool SiftCache::Prefetch(CStitchOptions* job, const std::vector<CStitchElement*>
     };
     std::vector<Pending> pending;
     for (CStitchElement* e : elements) {
-        const size_t index = IndexOf(job, e);
-        if (index >= m_Objects.size() || m_Tried[index])
+        const auto [entry, fresh] = m_Objects.emplace(KeyOf(e), nullptr);
+        if (!fresh)
             continue;
-        m_Tried[index] = true;
         Pending p;
-        p.index = index;
+        p.slot = &entry->second;
         p.element = e;
         p.image = std::make_unique<CImage>();
         void* handle = e->m_Pyramid.LockHDib(m_lLayer);
@@ -68,7 +58,7 @@ bool SiftCache::Prefetch(CStitchOptions* job, const std::vector<CStitchElement*>
         SIFTObject* object = APMK_CreateObject(&p.pixels);
         auto quiet = [](int, bool*, void*) {};
         if (object && APMK_SIFTDetecting(object, 0, 100, nullptr, quiet) == 0)
-            m_Objects[p.index] = object;
+            *p.slot = object;
         else if (object)
             APMK_ReleaseObject(&object);
     });
@@ -81,13 +71,15 @@ bool SiftCache::Prefetch(CStitchOptions* job, const std::vector<CStitchElement*>
     return complete;
 }
 
-SIFTObject* SiftCache::Of(CStitchOptions* job, const CStitchElement* e) const
+SIFTObject* SiftCache::Of(const CStitchElement* e) const
 {
-    const size_t index = IndexOf(job, e);
-    return index < m_Objects.size() ? m_Objects[index] : nullptr;
+    const auto entry = m_Objects.find(KeyOf(e));
+    return entry != m_Objects.end() ? entry->second : nullptr;
 }
 
-size_t SiftCache::IndexOf(CStitchOptions* job, const CStitchElement* e)
+QString SiftCache::KeyOf(const CStitchElement* e)
 {
-    return size_t(e - job->m_Matrix.m_pElements);
+    const CStitchPyramid& p = e->m_Pyramid;
+    return p.m_strName + QLatin1Char('|') + QString::number(p.m_lWidth) + QLatin1Char('x')
+        + QString::number(p.m_lHeight);
 }

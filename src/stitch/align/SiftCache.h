@@ -1,18 +1,21 @@
 #pragma once
 
-#include <cstddef>
+#include <QString>
+
+#include <map>
 #include <vector>
 
 class CStitchElement;
-class CStitchOptions;
 class SIFTObject;
 
-// SIFT keypoints of a job's elements on one pyramid layer, detected once for
-// every pair that asks for them.
+// SIFT keypoints of photos on one pyramid layer, detected once for every
+// pair that asks for them. A photo is known by its name and size, so the
+// detections can outlive the job that made them: a stitch tried again in
+// another order, on a fresh job of the same photos, finds them here.
 class SiftCache
 {
 public:
-    SiftCache(int layer, int count);
+    explicit SiftCache(int layer) : m_lLayer(layer) {}
     ~SiftCache();
     SiftCache(const SiftCache&) = delete;
     SiftCache& operator=(const SiftCache&) = delete;
@@ -21,15 +24,15 @@ public:
     // the library's threads. The layers are fetched and given back on the
     // calling thread, since fetching one may call the host. False when a
     // layer cannot be had.
-    bool Prefetch(CStitchOptions* job, const std::vector<CStitchElement*>& elements);
+    bool Prefetch(const std::vector<CStitchElement*>& elements);
     // Null when not prefetched, or when the layer shows nothing to detect.
-    SIFTObject* Of(CStitchOptions* job, const CStitchElement* e) const;
+    SIFTObject* Of(const CStitchElement* e) const;
     int Layer() const { return m_lLayer; }
 
 private:
-    static size_t IndexOf(CStitchOptions* job, const CStitchElement* e);
+    static QString KeyOf(const CStitchElement* e);
 
     int m_lLayer;
-    std::vector<SIFTObject*> m_Objects;
-    std::vector<bool> m_Tried;
+    // Every photo tried, null where nothing was detected.
+    std::map<QString, SIFTObject*> m_Objects;
 };

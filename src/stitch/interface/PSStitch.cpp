@@ -1,5 +1,6 @@
 #include "stitch/interface/PSStitch.h"
 
+#include "stitch/align/SiftCache.h"
 #include "stitch/job/CStitchElement.h"
 #include "stitch/job/CStitchOptions.h"
 
@@ -83,6 +84,8 @@ int PSLoadImages(CStitchOptions* job, int count, const QList<QString>& names, ta
             return StitchBadArgument;
     }
     ReleaseElementMemory(job);
+    // Photos loaded again may show something else under the same names.
+    job->m_pFeatures.reset();
     CStitchMatrix& matrix = job->m_Matrix;
     matrix.m_pElements = new (std::nothrow) CStitchElement[size_t(count)];
     if (!matrix.m_pElements)
@@ -112,6 +115,12 @@ void PSReleaseResultDIB(CStitchOptions* job)
         return;
     CStitchOptions::MemFree(job->m_hResultDib);
     job->m_hResultDib = nullptr;
+}
+
+void PSPassFeatures(CStitchOptions* from, CStitchOptions* to)
+{
+    if (from && to && from != to && from->m_pFeatures)
+        to->m_pFeatures = std::move(from->m_pFeatures);
 }
 
 void PSReleaseStitch(CStitchOptions* job)

@@ -82,6 +82,12 @@ int PSGetUnmatchedImages(CStitchOptions* job, QList<QString>& names);
 // lower) neighbour, in layer-0 pixels. -2 null job or pairs, -3 no such
 // element or neighbour, or a block of fewer than three twins.
 int PSGetBestPoints(CStitchOptions* job, tagPOINT element, bool horizontal, tagPOINT* pairs);
+// Hands the SIFT keypoints from's alignment or ordering found to to, a
+// fresh job of the same photos: its stitch then finds them instead of
+// detecting them again. A photo is known by its name and size, so to must
+// have loaded the same pictures under the same names. Null jobs, or from
+// without keypoints, do nothing.
+void PSPassFeatures(CStitchOptions* from, CStitchOptions* to);
 // Frees the job's result bitmap; a second call does nothing.
 void PSReleaseResultDIB(CStitchOptions* job);
 // Frees the elements, their files and the job with its folder; null does nothing.

@@ -1,5 +1,6 @@
 #include "stitch/job/CStitchOptions.h"
 
+#include "stitch/align/SiftCache.h"
 #include "stitch/image/CImage.h"
 #include "stitch/interface/PSStitch.h"
 #include "stitch/job/CStitchElement.h"
@@ -35,6 +36,13 @@ CStitchOptions::~CStitchOptions()
     Release();
     if (!m_strTempDir.isEmpty())
         QDir(m_strTempDir).removeRecursively();
+}
+
+SiftCache& CStitchOptions::Features(int layer)
+{
+    if (!m_pFeatures || m_pFeatures->Layer() != layer)
+        m_pFeatures = std::make_unique<SiftCache>(layer);
+    return *m_pFeatures;
 }
 
 bool CStitchOptions::ShowProgress(int percent)

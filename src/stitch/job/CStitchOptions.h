@@ -8,7 +8,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class CStitchElement;
+class SiftCache;
 struct tagStitchCallbacks;
 
 // The job record behind a handle of the PS functions. Made only by
@@ -90,6 +93,11 @@ public:
     // each once, in grid order; empty unless it ended with
     // StitchPairUnmatched.
     QList<QString> m_UnmatchedNames;
+    // The SIFT keypoints of the photos on the layer asked for last: the
+    // second opinion and the features' ordering both read them, and a
+    // fresh job of the same photos can take them over (PSPassFeatures).
+    SiftCache& Features(int layer);
+    std::unique_ptr<SiftCache> m_pFeatures;
 
     static void* m_pUserData;
     static void* m_pUserDataMemo;

@@ -189,7 +189,7 @@ int CFeatureOrder::Run()
     if (grid.m_Style == StitchStyle360 || count < 2 || count > kMostPhotos || count > grid.m_lCount)
         return kNoOrder;
     const int layer = CStitchAlign(m_pJob).SiftLayer();
-    SiftCache cache(layer, grid.m_lCount);
+    SiftCache& cache = m_pJob->Features(layer);
     std::vector<CStitchElement*> photos;
     int longest = 0;
     for (int i = 0; i < count; ++i) {
@@ -197,7 +197,7 @@ int CFeatureOrder::Run()
         const CStitchPyramid& p = grid.m_pElements[i].m_Pyramid;
         longest = std::max({longest, p.m_lWidth >> std::max(layer, 0), p.m_lHeight >> std::max(layer, 0)});
     }
-    if (!cache.Prefetch(m_pJob, photos))
+    if (!cache.Prefetch(photos))
         return StitchBadArgument;
     const double tolerance = std::max(8.0, kTolerance * longest);
     std::vector<std::pair<int, int>> pairs;
@@ -207,8 +207,8 @@ int CFeatureOrder::Run()
     std::vector<Link> found(pairs.size());
     StitchThreads::For(int(pairs.size()), [&](int i) {
         const auto [a, b] = pairs[size_t(i)];
-        SIFTObject* first = cache.Of(m_pJob, photos[size_t(a)]);
-        SIFTObject* second = cache.Of(m_pJob, photos[size_t(b)]);
+        SIFTObject* first = cache.Of(photos[size_t(a)]);
+        SIFTObject* second = cache.Of(photos[size_t(b)]);
         if (!first || !second)
             return;
         std::vector<double> points;

@@ -2,6 +2,7 @@
 #include "MovingSubject.h"
 #include "StitchTestHost.h"
 
+#include "stitch/align/SiftCache.h"
 #include "stitch/interface/PSStitch.h"
 #include "stitch/job/CStitchElement.h"
 #include "stitch/job/CStitchOptions.h"
@@ -21,6 +22,7 @@ private slots:
     void initTestCase();
     void stitchesEveryPairRight_data();
     void stitchesEveryPairRight();
+    void keypointsPassToAFreshJob();
 };
 
 void TestSecondOpinion::initTestCase()
@@ -105,6 +107,60 @@ void TestSecondOpinion::stitchesEveryPairRight()
     for (int k = 0; k < misses.size(); ++k)
         QVERIFY2(misses.at(k) >= 0.0 && misses.at(k) < 3.0,
                  qPrintable(QStringLiteral("pair %1: %2 px").arg(k).arg(misses.at(k))));
+}
+
+// A stitch tried again on a fresh job of the same photos takes over the
+// keypoints the last job found, and places every pair exactly as a job
+// that detected them itself.
+void TestSecondOpinion::keypointsPassToAFreshJob()
+{
+    MovingSubject::Setup setup = MovingSubject::Setup::views(MovingSubject::plasmaPhoto("Path"), 0, 3, 1);
+    setup.maxRoll = 2.5;
+    const MovingSubject set(setup);
+    QVERIFY(set.isValid());
+    const QList<int> views{0, 1, 2};
+    auto stitch = [](CStitchOptions* job, QList<double>* misses, const MovingSubject& s) {
+        int c = 3, r = 1;
+        QStringList names;
+        void* dib = nullptr;
+        tagRECT crop{};
+        QCOMPARE(DEZeviDirevi(job, 0, &c, &r, names, &dib, nullptr, nullptr, nullptr, nullptr, &crop), 0);
+        *misses = s.pairMisses(job);
+    };
+
+    StitchTestHost host;
+    QStringList loaded;
+    CStitchOptions* first = set.loadedJob(host, views, &loaded);
+    QVERIFY(first);
+    auto releaseFirst = qScopeGuard([&first] { PSReleaseStitch(first); });
+    QList<double> detected;
+    stitch(first, &detected, set);
+    QVERIFY(first->m_pFeatures);
+    const SiftCache* found = first->m_pFeatures.get();
+
+    CStitchOptions* second = set.loadedJob(host, views, &loaded);
+    QVERIFY(second);
+    auto releaseSecond = qScopeGuard([second] { PSReleaseStitch(second); });
+    PSPassFeatures(first, second);
+    QVERIFY(!first->m_pFeatures);
+    QCOMPARE(second->m_pFeatures.get(), found);
+    // The first job goes before the second stitches: nothing of it is read.
+    PSReleaseStitch(first);
+    first = nullptr;
+    QList<double> passed;
+    stitch(second, &passed, set);
+    QCOMPARE(second->m_pFeatures.get(), found);
+    QCOMPARE(passed, detected);
+    for (double miss : passed)
+        QVERIFY(miss >= 0.0 && miss < 3.0);
+
+    // Loading photos again forgets the keypoints: the names may now stand
+    // for other pictures.
+    tagPOINT sizes[3];
+    for (tagPOINT& size : sizes)
+        size = tagPOINT{set.width(), set.height()};
+    QCOMPARE(PSLoadImages(second, 3, loaded, sizes), 0);
+    QVERIFY(!second->m_pFeatures);
 }
 
 QTEST_MAIN(TestSecondOpinion)

@@ -59,6 +59,8 @@ int PSFeatureOrder(CStitchOptions*, QList<QString>&, int, int)
     return StitchNoOrder;
 }
 
+void PSPassFeatures(CStitchOptions*, CStitchOptions*) {}
+
 int DEZeviDirevi(CStitchOptions*, unsigned int, int*, int*, QList<QString>&, void**, tagRECT**, int*,
                  unsigned short***, int*, tagRECT*)
 {
