@@ -260,6 +260,12 @@ public:
     static constexpr int kSiftMostMatches = 150;
     static constexpr int kSiftRatioPercent = 64;
     static constexpr double kSiftThreshold = 9.0;
+    // The features' place must agree at least this closely to stand,
+    // unless block matching's place was refused and theirs agrees
+    // kSiftCloseSlack more closely, with three quarters of its detail
+    // correlating (PairAgreement::weakest above 0): a subject that moved
+    // through the overlap keeps every place's agreement low, the right
+    // one's too.
     static constexpr double kSiftMinimumClose = 0.5;
     static constexpr double kSiftCloseSlack = 0.1;
     static constexpr double kSiftPlaceSlack = 4.0;

@@ -254,7 +254,15 @@ int CStitchAlign::SecondOpinion(int working)
         // with it, and leaves the set's fit without that pair's evidence.
         const bool placed = saved.measured && !saved.defaulted && j.before.judged && !Refused(j.before);
         const bool coarser = placed && siftLayer > working && after.close <= j.before.close + kSiftCloseSlack;
-        const bool agrees = after.judged && !Refused(after) && after.close >= kSiftMinimumClose;
+        // Where block matching's place was refused, a place the pair check
+        // passes and that agrees clearly more closely is the better one,
+        // however low a moved subject keeps its agreement, so long as three
+        // quarters of the overlap's detail correlate at all: at a wrong
+        // place that the features' few inliers hold, a quarter or more
+        // correlates not at all.
+        const bool rescues = j.before.judged && Refused(j.before) && after.close >= j.before.close + kSiftCloseSlack
+            && after.weakest > 0.0;
+        const bool agrees = after.judged && !Refused(after) && (after.close >= kSiftMinimumClose || rescues);
         const bool stands = !coarser && agrees && (!placed || after.close >= j.before.close - kSiftCloseSlack);
         // A consensus whose own place the pair check refuses is one the
         // features were fooled into (grass, foliage): it says nothing of

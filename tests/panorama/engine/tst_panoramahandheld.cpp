@@ -29,8 +29,10 @@ private:
     // number) and stitches them: refused with no picture when the set may
     // be (not joinable), else every photo kept and every pair within 3
     // pixels of the render's truth.
+    // A subject photo moves an egg-shaped cut-out of it through the overlap
+    // of views 1 and 2.
     void stitchAndJudge(const QString& scene, int style, int cols, int rows, double overlap, int variant,
-                        bool joinable, QList<int> given);
+                        bool joinable, QList<int> given, const QString& subject = QString());
 };
 
 void TestPanoramaHandHeld::initTestCase()
@@ -115,14 +117,23 @@ void TestPanoramaHandHeld::findsTheOrder_data()
     QTest::addColumn<double>("overlap");
     QTest::addColumn<int>("variant");
     QTest::addColumn<QList<int>>("given"); // the views in the order handed over
+    QTest::addColumn<QString>("subject");   // empty: none
     // Planks that repeat, under a plain sky: on the smallest copies the
     // ordering joined the last photo to the first, and the stitch was
     // refused in that order and in the order given.
     QTest::newRow("row of 4 given 3 0 2 1, planks")
-        << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.36 << 32 << QList<int>{3, 0, 2, 1};
+        << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.36 << 32 << QList<int>{3, 0, 2, 1}
+        << QString();
     // Wood grain: the ordering put the middle photo first.
     QTest::newRow("column of 3, wood") << MovingSubject::matePhoto("Wood.jpg") << 1 << 1 << 3 << 0.36 << 191
-                                       << QList<int>{0, 1, 2};
+                                       << QList<int>{0, 1, 2} << QString();
+    // The same planks, a dark egg moved through the middle overlap, given
+    // in order: the ordering put the last two photos first. In the right
+    // order block matching's place of the middle pair was refused, and the
+    // features' place, though it agrees better, agreed too little to stand.
+    QTest::newRow("row of 4, planks, subject moved") << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1
+                                                     << 0.33 << 34 << QList<int>{0, 1, 2, 3}
+                                                     << MovingSubject::plasmaPhoto("DarkestHour");
 }
 
 void TestPanoramaHandHeld::findsTheOrder()
@@ -134,16 +145,22 @@ void TestPanoramaHandHeld::findsTheOrder()
     QFETCH(double, overlap);
     QFETCH(int, variant);
     QFETCH(QList<int>, given);
-    stitchAndJudge(scene, style, cols, rows, overlap, variant, true, given);
+    QFETCH(QString, subject);
+    stitchAndJudge(scene, style, cols, rows, overlap, variant, true, given, subject);
 }
 
 void TestPanoramaHandHeld::stitchAndJudge(const QString& scene, int style, int cols, int rows, double overlap,
-                                          int variant, bool joinable, QList<int> given)
+                                          int variant, bool joinable, QList<int> given, const QString& subject)
 {
     MovingSubject::Setup setup = MovingSubject::Setup::views(scene, style, cols, rows);
     setup.overlap = overlap;
     setup.maxRoll = 2.5;
     setup.variant = variant;
+    if (!subject.isEmpty()) {
+        setup.subjectPhoto = subject;
+        setup.shape = MovingSubject::Shape::Egg;
+        setup.pair = 1;
+    }
     const MovingSubject set(setup);
     QVERIFY(set.isValid());
 
