@@ -25,15 +25,27 @@ private slots:
     void findsTheOrder();
 
 private:
-    // Renders the set, hands its views over in the order given (views by
-    // number) and stitches them: refused with no picture when the set may
-    // be (not joinable), else every photo kept and every pair within 3
-    // pixels of the render's truth.
-    // A subject photo moves an egg-shaped cut-out of it through the overlap
-    // of views 1 and 2.
-    void stitchAndJudge(const QString& scene, int style, int cols, int rows, double overlap, int variant,
-                        bool joinable, QList<int> given, const QString& subject = QString());
+    // The columns that say which set is rendered: scene, style, cols, rows,
+    // overlap and variant.
+    static void addSetColumns();
+    // Renders the current row's set, hands its views over in the order
+    // given (views by number; empty: in order) and stitches them: refused
+    // with no picture when the set may be (not joinable), else every photo
+    // kept and every pair within 3 pixels of the render's truth. A subject
+    // photo moves an egg-shaped cut-out of it through the overlap of views
+    // 1 and 2.
+    void stitchAndJudge(bool joinable, QList<int> given, const QString& subject);
 };
+
+void TestPanoramaHandHeld::addSetColumns()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<int>("style"); // 0 row, 1 column, 3 tile
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("overlap");
+    QTest::addColumn<int>("variant"); // where the set's hand starts in the fixed patterns
+}
 
 void TestPanoramaHandHeld::initTestCase()
 {
@@ -43,12 +55,7 @@ void TestPanoramaHandHeld::initTestCase()
 
 void TestPanoramaHandHeld::stitchesOrRefuses_data()
 {
-    QTest::addColumn<QString>("scene");
-    QTest::addColumn<int>("style"); // 0 row, 1 column, 3 tile
-    QTest::addColumn<int>("cols");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<double>("overlap");
-    QTest::addColumn<int>("variant"); // where the set's hand starts in the fixed patterns
+    addSetColumns();
     QTest::addColumn<bool>("joinable");
     QTest::newRow("row of 4, fallen leaves")
         << MovingSubject::plasmaPhoto("FallenLeaf") << 0 << 4 << 1 << 0.36 << 72 << true;
@@ -98,24 +105,13 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
 
 void TestPanoramaHandHeld::stitchesOrRefuses()
 {
-    QFETCH(QString, scene);
-    QFETCH(int, style);
-    QFETCH(int, cols);
-    QFETCH(int, rows);
-    QFETCH(double, overlap);
-    QFETCH(int, variant);
     QFETCH(bool, joinable);
-    stitchAndJudge(scene, style, cols, rows, overlap, variant, joinable, {});
+    stitchAndJudge(joinable, {}, QString());
 }
 
 void TestPanoramaHandHeld::findsTheOrder_data()
 {
-    QTest::addColumn<QString>("scene");
-    QTest::addColumn<int>("style");
-    QTest::addColumn<int>("cols");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<double>("overlap");
-    QTest::addColumn<int>("variant");
+    addSetColumns();
     QTest::addColumn<QList<int>>("given"); // the views in the order handed over
     QTest::addColumn<QString>("subject");   // empty: none
     // Planks that repeat, under a plain sky: on the smallest copies the
@@ -138,20 +134,19 @@ void TestPanoramaHandHeld::findsTheOrder_data()
 
 void TestPanoramaHandHeld::findsTheOrder()
 {
+    QFETCH(QList<int>, given);
+    QFETCH(QString, subject);
+    stitchAndJudge(true, given, subject);
+}
+
+void TestPanoramaHandHeld::stitchAndJudge(bool joinable, QList<int> given, const QString& subject)
+{
     QFETCH(QString, scene);
     QFETCH(int, style);
     QFETCH(int, cols);
     QFETCH(int, rows);
     QFETCH(double, overlap);
     QFETCH(int, variant);
-    QFETCH(QList<int>, given);
-    QFETCH(QString, subject);
-    stitchAndJudge(scene, style, cols, rows, overlap, variant, true, given, subject);
-}
-
-void TestPanoramaHandHeld::stitchAndJudge(const QString& scene, int style, int cols, int rows, double overlap,
-                                          int variant, bool joinable, QList<int> given, const QString& subject)
-{
     MovingSubject::Setup setup = MovingSubject::Setup::views(scene, style, cols, rows);
     setup.overlap = overlap;
     setup.maxRoll = 2.5;
