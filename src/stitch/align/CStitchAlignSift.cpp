@@ -227,7 +227,7 @@ int CStitchAlign::SecondOpinion(int working)
         // features can neither confirm the pair nor doubt it.
         confirmed = found.matched >= kSiftMinimumTwins ? 0 : -1;
         if (!found.twinned) {
-                Restore(e, p.horizontal, saved);
+            Restore(e, p.horizontal, saved);
             continue;
         }
         PointTwinList& list = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 SiftCache::~SiftCache()
 {
@@ -27,23 +28,27 @@ bool SiftCache::Prefetch(const std::vector<CStitchElement*>& elements)
         bool locked = false;
     };
     std::vector<Pending> pending;
+    // Each photo is fetched once a call, however many pairs list it; a
+    // layer that could not be had is not remembered, so a later call
+    // fails on it again.
+    std::set<QString> asked;
     for (CStitchElement* e : elements) {
-        const auto [entry, fresh] = m_Objects.emplace(KeyOf(e), nullptr);
-        if (!fresh)
+        const QString key = KeyOf(e);
+        if (m_Objects.count(key) || !asked.insert(key).second)
             continue;
-        Pending p;
-        p.slot = &entry->second;
-        p.element = e;
-        p.image = std::make_unique<CImage>();
         void* handle = e->m_Pyramid.LockHDib(m_lLayer);
         if (!handle) {
             complete = false;
             continue;
         }
+        Pending p;
+        p.element = e;
+        p.image = std::make_unique<CImage>();
         if (p.image->Attach(handle) != 0 || p.image->Lock() != 0) {
             complete = false;
         } else {
             p.locked = true;
+            p.slot = &m_Objects.emplace(key, nullptr).first->second;
             const auto* header = p.image->Header();
             if (header && header->biBitCount == 24 && header->biWidth > 0 && header->biHeight != 0)
                 p.pixels = _tagPixelArray{0, header->biWidth, std::abs(header->biHeight), p.image->Stride(),
@@ -53,7 +58,7 @@ bool SiftCache::Prefetch(const std::vector<CStitchElement*>& elements)
     }
     StitchThreads::For(int(pending.size()), [&](int i) {
         const Pending& p = pending[size_t(i)];
-        if (!p.pixels.data)
+        if (!p.slot || !p.pixels.data)
             return;
         SIFTObject* object = APMK_CreateObject(&p.pixels);
         auto quiet = [](int, bool*, void*) {};
