@@ -291,16 +291,29 @@ public:
     // imply, so a pair that disagreed is re-placed by the set's evidence,
     // and the focal length is the fitted one, with no bound a real lens
     // exceeds. Where every pair agrees with that fit, the focal length is
-    // fitted again with a radial bend of the lens as a further unknown,
-    // and the turns then with the straight lens the renderers draw: a
+    // fitted again with a radial bend of the lens as a further unknown: a
     // straight fit of a slightly barrelled lens came out 4 to 8 % long on
-    // columns. StitchPairMismatch when a pair kept still lies more than
-    // kBundleDisagree pixels of the working layer (median) from the fit:
-    // the photos' own pairs do not make one set. Else 0.
+    // columns. The straight lens the renderers draw is then fitted, focal
+    // length and turns, to twins spread evenly over every overlap under
+    // the bent fit, so that it comes nearest the scene over each overlap
+    // as a whole. Fitted to the pairs' own twins at the bent focal length,
+    // as it once was, a pair whose twins crowd into one end of its overlap
+    // lay 3 pixels off at the other (a row of petals): the straight lens
+    // best over a barrelled overlap is a little longer than the true one.
+    // Before any pair is left out, a twin lying more than kBundleStray
+    // pixels of the working layer from the first fit is dropped (while
+    // half its pair's twins and three remain), and the set fitted again: a
+    // pair of 8 feature twins, one 7 pixels off, drew a corner photo of a
+    // garden tile 4.8 pixels off. StitchPairMismatch when a pair kept
+    // still lies more than kBundleDisagree pixels of the working layer
+    // (median) from the fit: the photos' own pairs do not make one set.
+    // Measured on rendered hand-held sets of 19 real photographs: the pairs
+    // of the 104 sets that came back right 0.31 to 1.65 (386 pairs); a pair
+    // of rows of ripples 198 pixels off 2.76. Else 0.
     int BundleAdjust(int working);
     static constexpr double kBundleHuber = 2.0;
     static constexpr double kBundleOutlier = 2.0;
-    static constexpr double kBundleDisagree = 3.0;
+    static constexpr double kBundleDisagree = 2.2;
     // The lens bend the fit lends the focal length: the share by which a
     // point at half the longest side from the centre lies farther out in
     // the ideal picture, at most kBundleLensBend, and taken only from
@@ -309,6 +322,9 @@ public:
     // 2 and 12 MP rows, rings and tiles, 0.0001 to 0.0015.
     static constexpr double kBundleLensBend = 0.3;
     static constexpr double kBundleLensSignificant = 0.003;
+    // One spread twin every longest side / kBundleSpread pixels.
+    static constexpr int kBundleSpread = 32;
+    static constexpr double kBundleStray = 4.0;
     static constexpr double kLoopMismatch = 6.0;
 
 private:

@@ -151,6 +151,49 @@ double PairMedian(const std::vector<Mat3>& turns, double f, const BundlePair& p)
     return d[d.size() / 2];
 }
 
+// Twins on a grid of the neighbour's photo, `step` pixels apart, each
+// with where the turns, focal length and lens put it in the element,
+// wherever that lies inside the element's photo.
+std::vector<double> SpreadOverOverlap(const std::vector<Mat3>& turns, double f, const Lens& lens, const BundlePair& p,
+                                      int step)
+{
+    step = std::max(step, 1);
+    const double widthA = 2.0 * p.cxA, heightA = 2.0 * p.cyA;
+    const double widthB = 2.0 * p.cxB, heightB = 2.0 * p.cyB;
+    const Mat3 relative = Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]);
+    BundlePair probe = p;
+    probe.twins.assign(4, 0.0);
+    std::vector<double> out;
+    for (double y = step * 0.5; y <= heightB; y += step)
+        for (double x = step * 0.5; x <= widthB; x += step) {
+            probe.twins[2] = x, probe.twins[3] = y;
+            double u, v;
+            if (Project(relative, f, lens, probe, 0, &u, &v) && u >= 0.0 && v >= 0.0 && u <= widthA && v <= heightA)
+                out.insert(out.end(), {u, v, x, y});
+        }
+    return out;
+}
+
+// Drops the twins of a pair that lie more than `limit` pixels from where
+// the turns put them, while at least half of them and three are left.
+bool DropStrayTwins(const std::vector<Mat3>& turns, double f, double limit, BundlePair* p)
+{
+    const Mat3 relative = Mul(Transposed(turns[size_t(p->a)]), turns[size_t(p->b)]);
+    const size_t count = p->twins.size() / 4;
+    std::vector<double> kept;
+    kept.reserve(p->twins.size());
+    for (size_t k = 0; k < count; ++k) {
+        double u, v;
+        if (Project(relative, f, Lens(), *p, k, &u, &v) && std::hypot(u - p->twins[4 * k], v - p->twins[4 * k + 1]) <= limit)
+            kept.insert(kept.end(), p->twins.begin() + long(4 * k), p->twins.begin() + long(4 * k + 4));
+    }
+    const size_t left = kept.size() / 4;
+    if (left == count || left < 3 || 2 * left < count)
+        return false;
+    p->twins.swap(kept);
+    return true;
+}
+
 // Whether the used pairs join every element that has a used or unused pair.
 bool Connected(int count, const std::vector<BundlePair>& pairs, int skip)
 {
@@ -397,15 +440,38 @@ int CStitchAlign::BundleAdjust(int working)
         const double straightF = f;
         fitWith(true, true);
         const bool bent = std::abs(lens.k) >= kBundleLensSignificant;
-        lens.k = 0.0;
         if (!bent) {
+            lens.k = 0.0;
             turns = straightTurns;
             f = straightF;
             return;
         }
-        fitWith(false, false);
+        // The straight lens nearest the bent one over every overlap as a
+        // whole: twins spread evenly over each overlap under the bent fit
+        // stand in for the pair's own, which may crowd into one corner.
+        std::vector<std::vector<double>> own(pairs.size());
+        for (size_t i = 0; i < pairs.size(); ++i)
+            if (pairs[i].used) {
+                own[i] = pairs[i].twins;
+                pairs[i].twins = SpreadOverOverlap(turns, f, lens, pairs[i], longest / kBundleSpread);
+            }
+        lens.k = 0.0;
+        fitWith(true, false);
+        for (size_t i = 0; i < pairs.size(); ++i)
+            if (pairs[i].used)
+                pairs[i].twins.swap(own[i]);
     };
     fit();
+    // A twin the fit puts far from where its pair's others agree is a
+    // mismatch the pair's own consensus let through (its threshold is
+    // loose, and the focal length it used a first guess); weighed by
+    // Huber's rule it still draws a pair of a few twins pixels off.
+    bool stray = false;
+    for (BundlePair& p : pairs)
+        if (p.used)
+            stray = DropStrayTwins(turns, f, kBundleStray * zoom, &p) || stray;
+    if (stray)
+        fit();
     // A pair that disagrees with what the rest of the set says is left
     // out of the fit while the others still join every photo; its place
     // then follows from the rest.

@@ -72,6 +72,11 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // came out 4 % long and the far end of one overlap 3.4 pixels off.
     QTest::newRow("column of 3, butterfly")
         << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.36 << 188 << true;
+    // The same barrel along a row of petals: the straight lens's turns
+    // fitted to each pair's own twins at the bent fit's focal length put
+    // the middle pair, whose twins crowd into one end of its overlap, 3.3
+    // pixels off at the other.
+    QTest::newRow("row of 4, petals") << MovingSubject::matePhoto("Garden.jpg") << 0 << 4 << 1 << 0.35 << 97 << true;
     // Blinds, where block matching found three twins a pair and placed one
     // pair by default: the stripes agree with that place, but the set's fit
     // needs every pair's own evidence. Without it the focal length came
@@ -82,6 +87,8 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // the focal length 35 % long and a pair 9 pixels off.
     QTest::newRow("column of 3, flowers, far first focal length")
         << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.33 << 206 << true;
+    // A corner pair of 8 feature twins, one 7 pixels off: weighed by
+    // Huber's rule it drew the corner photo 4.8 pixels off.
     QTest::newRow("tile 3 x 3, garden") << MovingSubject::matePhoto("Garden.jpg") << 3 << 3 << 3 << 0.37 << 94
                                         << true;
     // Calm water with a shore: under the first focal length the features'
@@ -89,7 +96,9 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     QTest::newRow("column of 3, water") << MovingSubject::plasmaPhoto("BytheWater") << 1 << 1 << 3 << 0.37 << 20
                                         << true;
     // Ripples with nothing to tell one place from the next: refused, not
-    // joined a few ripples off.
+    // joined a few ripples off. The last pair's block twins, 198 pixels
+    // off, fit their own turn to 2.8 pixels (median); right pairs to 1.7
+    // at most.
     QTest::newRow("row of 4, water") << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1 << 0.37 << 25
                                      << false;
     // Smooth stripes that match themselves all along their length: its
