@@ -284,9 +284,12 @@ public:
     // every photo. Where the pairs form loops (a tile grid) a pair whose
     // twins lie more than kBundleOutlier pixels of the working layer
     // (median) from where the rest of the set puts them is left out, one at
-    // a time while the others still close a loop, and the fit is made
-    // again; a row or column has no loop, and each pair is its own only
-    // witness of its turn, but all of them together witness the focal
+    // a time while the others still close a loop and each of its photos
+    // keeps two pairs, and the fit is made again (a pair of a water tile 24
+    // pixels from the rest, so left out, would leave its photo held by one
+    // pair a ripple off that no loop checks: 59 pixels off); a row or
+    // column has no loop, and each pair is its own only witness of its
+    // turn, but all of them together witness the focal
     // length. Every pair's model then becomes the one the global turns
     // imply, so a pair that disagreed is re-placed by the set's evidence,
     // and the focal length is the fitted one, with no bound a real lens

@@ -477,17 +477,22 @@ int CStitchAlign::BundleAdjust(int working)
     // then follows from the rest.
     const double limit = kBundleOutlier * zoom;
     for (int round = 0; round < int(pairs.size()); ++round) {
+        std::vector<int> held(size_t(count), 0);
+        for (const BundlePair& p : pairs)
+            if (p.used)
+                ++held[size_t(p.a)], ++held[size_t(p.b)];
         int worst = -1;
         double worstMedian = limit;
         for (size_t i = 0; i < pairs.size(); ++i)
-            if (pairs[i].used) {
+            if (pairs[i].used && held[size_t(pairs[i].a)] > 2 && held[size_t(pairs[i].b)] > 2) {
                 const double median = PairMedian(turns, f, pairs[i]);
                 if (median > worstMedian && Connected(count, pairs, int(i)))
                     worst = int(i), worstMedian = median;
             }
         // Overruled only by a set that still checks itself: the pairs left
         // must still close a loop, or the one left out is as likely right
-        // as the rest.
+        // as the rest; and each of its photos must keep two pairs, or the
+        // one pair left holds that photo with nothing to check it.
         if (worst < 0 || !loops || used - 1 < count)
             break;
         pairs[size_t(worst)].used = false;

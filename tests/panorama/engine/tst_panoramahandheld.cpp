@@ -101,6 +101,11 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // at most.
     QTest::newRow("row of 4, water") << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1 << 0.37 << 25
                                      << false;
+    // Water where the set's fit left out a pair 24 pixels from the rest,
+    // which left its photo held by one pair, placed by block matching a
+    // ripple off and checked by no loop: it came back 59 pixels off.
+    QTest::newRow("tile 3 x 3, water") << MovingSubject::plasmaPhoto("BytheWater") << 3 << 3 << 3 << 0.34 << 22
+                                       << false;
     // Smooth stripes that match themselves all along their length: its
     // pairs, wrong alike, must not be made to agree by a bent lens.
     QTest::newRow("tile 2 x 2, grey stripes") << MovingSubject::plasmaPhoto("Grey") << 3 << 2 << 2 << 0.33 << 111
