@@ -509,7 +509,12 @@ int CCoordinate::PanoramaRun(double* closingAxis, double* closingAngle, int laye
     // / pi further on, on the side that turns the sign.
     double lo = s > 0.0 ? f0 * (1.0 - bend) : f0;
     double hi = s > 0.0 ? f0 : f0 * (1.0 - bend);
-    for (int pass = 0; pass < 20; ++pass) {
+    // Turns that already close the ring (the set's fit made every pair's
+    // from one turn per photo) are kept as they are: estimated again from
+    // each pair's twins alone, rounded to whole pixels of the layer, they
+    // would lose what the fit of all the twins at once found.
+    const bool closed = std::abs(s) * f0 < kClosedRing;
+    for (int pass = 0; pass < 20 && !closed; ++pass) {
         const double focal = (lo + hi) / 2.0;
         m_pOptions->m_dFocalLength = focal;
         const int code = CMotionEstimation(m_pOptions).Run(layer);
@@ -520,7 +525,8 @@ int CCoordinate::PanoramaRun(double* closingAxis, double* closingAngle, int laye
         else
             lo = focal;
     }
-    m_pOptions->m_dFocalLength = (lo + hi) / 2.0;
+    if (!closed)
+        m_pOptions->m_dFocalLength = (lo + hi) / 2.0;
 
     ChainRow();
     const CStitchElement* last = grid.GetElement(n - 1, 0);

@@ -36,6 +36,10 @@ public:
     // the closing rotation has no axis-angle form, or the motion
     // estimation's code. layer: the layer of the twins.
     int PanoramaRun(double* closingAxis, double* closingAngle, int layer);
+    // A ring whose turns leave less than this many pixels (at the focal
+    // length) between its last photo and its first is closed already:
+    // its focal length and turns stand.
+    static constexpr double kClosedRing = 0.01;
 
     // Clamps the four upper-left entries to [-1, 1], for lenses other than
     // telephoto all nine.

@@ -30,6 +30,7 @@ private slots:
     void columnLiftsLowestCorner();
     void ringTunesFocalLength_data();
     void ringTunesFocalLength();
+    void ringThatClosesKeepsItsTurns();
     void ringWithoutAxisAngleFails();
 
 private:
@@ -294,6 +295,36 @@ void TestCoordinate::ringTunesFocalLength()
     QVERIFY2(job->m_Matrix.m_pElements[0].m_Transform.m_Matrix[4] > 1 - 1e-4,
              qPrintable(QString::number(job->m_Matrix.m_pElements[0].m_Transform.m_Matrix[4], 'g', 12)));
     PSReleaseStitch(job);
+}
+
+void TestCoordinate::ringThatClosesKeepsItsTurns()
+{
+    // Pair turns made from one turn per photo (as the set's fit leaves
+    // them) close the ring at any focal length: neither the focal length,
+    // 3 % long here, nor any pair's turn may be estimated again.
+    const QList<SyntheticViews::Camera> cameras = m_views->ring(8);
+    CStitchOptions* job = GeometryFixture::job(*m_host, *m_views, cameras, StitchStyle360, 8, 1,
+                                               StitchMethodCalibrated, 1.03);
+    QVERIFY(job);
+    auto release = qScopeGuard([job] { PSReleaseStitch(job); });
+    QCOMPARE(CMotionEstimation(job).Run(0), 0);
+    CStitchElement* elements = job->m_Matrix.m_pElements;
+    CStitchTransform turn;
+    turn.Identity();
+    for (int c = 0; c < 7; ++c)
+        turn = turn.Multiple(&elements[c].m_RightTransform);
+    turn.Transpose(&elements[7].m_RightTransform);
+    double before[8][9];
+    for (int c = 0; c < 8; ++c)
+        std::copy(elements[c].m_RightTransform.m_Matrix, elements[c].m_RightTransform.m_Matrix + 9, before[c]);
+    const double focal = job->m_dFocalLength;
+    double axis[3] = {0, 0, 0}, angle = -1;
+    QCOMPARE(CCoordinate(job).PanoramaRun(axis, &angle, 0), 0);
+    QCOMPARE(job->m_dFocalLength, focal);
+    for (int c = 0; c < 8; ++c)
+        QVERIFY2(maxDifference(elements[c].m_RightTransform.m_Matrix, before[c]) < 1e-12,
+                 qPrintable(QString::number(c)));
+    QVERIFY(std::fabs(angle) < 1e-6);
 }
 
 void TestCoordinate::ringWithoutAxisAngleFails()
