@@ -289,8 +289,8 @@ public:
     // pixels from the rest, so left out, would leave its photo held by one
     // pair a ripple off that no loop checks: 59 pixels off); a row or
     // column has no loop, and each pair is its own only witness of its
-    // turn, but all of them together witness the focal
-    // length. Every pair's model then becomes the one the global turns
+    // turn, but all of them together witness the focal length. Every
+    // pair's model then becomes the one the global turns
     // imply, so a pair that disagreed is re-placed by the set's evidence,
     // and the focal length is the fitted one, with no bound a real lens
     // exceeds. Where every pair agrees with that fit, the focal length is

@@ -184,7 +184,8 @@ bool DropStrayTwins(const std::vector<Mat3>& turns, double f, double limit, Bund
     kept.reserve(p->twins.size());
     for (size_t k = 0; k < count; ++k) {
         double u, v;
-        if (Project(relative, f, Lens(), *p, k, &u, &v) && std::hypot(u - p->twins[4 * k], v - p->twins[4 * k + 1]) <= limit)
+        const double* t = &p->twins[4 * k];
+        if (Project(relative, f, Lens(), *p, k, &u, &v) && std::hypot(u - t[0], v - t[1]) <= limit)
             kept.insert(kept.end(), p->twins.begin() + long(4 * k), p->twins.begin() + long(4 * k + 4));
     }
     const size_t left = kept.size() / 4;
