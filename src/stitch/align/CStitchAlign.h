@@ -298,8 +298,11 @@ public:
     // straight fit of a slightly barrelled lens came out 4 to 8 % long on
     // columns. The straight lens the renderers draw is then fitted, focal
     // length and turns, to twins spread evenly over every overlap under
-    // the bent fit, so that it comes nearest the scene over each overlap
-    // as a whole. Fitted to the pairs' own twins at the bent focal length,
+    // the bent fit (those of pairs placed by the rest alone too), so that
+    // it comes nearest the scene over each overlap as a whole (a wood
+    // tile's blurred top row, each photo hanging from the row below, came
+    // out 4.6 pixels off along the row without its overlaps' share, 2.8
+    // with it). Fitted to the pairs' own twins at the bent focal length,
     // as it once was, a pair whose twins crowd into one end of its overlap
     // lay 3 pixels off at the other (a row of petals): the straight lens
     // best over a barrelled overlap is a little longer than the true one.

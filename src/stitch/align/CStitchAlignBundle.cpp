@@ -450,17 +450,26 @@ int CStitchAlign::BundleAdjust(int working)
         // The straight lens nearest the bent one over every overlap as a
         // whole: twins spread evenly over each overlap under the bent fit
         // stand in for the pair's own, which may crowd into one corner.
+        // A pair with no twins of its own evidence takes its share too:
+        // its place comes from the rest, and the straight lens must keep
+        // it where the bent fit put it.
         std::vector<std::vector<double>> own(pairs.size());
-        for (size_t i = 0; i < pairs.size(); ++i)
-            if (pairs[i].used) {
+        std::vector<bool> wasUsed(pairs.size());
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            wasUsed[i] = pairs[i].used;
+            if (placed[size_t(pairs[i].a)] && placed[size_t(pairs[i].b)]) {
                 own[i] = pairs[i].twins;
                 pairs[i].twins = SpreadOverOverlap(turns, f, lens, pairs[i], longest / kBundleSpread);
+                pairs[i].used = true;
             }
+        }
         lens.k = 0.0;
         fitWith(true, false);
         for (size_t i = 0; i < pairs.size(); ++i)
-            if (pairs[i].used)
+            if (pairs[i].used) {
                 pairs[i].twins.swap(own[i]);
+                pairs[i].used = wasUsed[i];
+            }
     };
     fit();
     // A twin the fit puts far from where its pair's others agree is a

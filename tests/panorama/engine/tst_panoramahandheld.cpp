@@ -91,6 +91,12 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // Huber's rule it drew the corner photo 4.8 pixels off.
     QTest::newRow("tile 3 x 3, garden") << MovingSubject::matePhoto("Garden.jpg") << 3 << 3 << 3 << 0.37 << 94
                                         << true;
+    // Wood grain whose top row is all blur: no pair of that row has twins
+    // of its own, each of its photos hangs from the row below, and the
+    // straight lens fitted without those overlaps put the row's pairs 2.8
+    // and 4.6 pixels off.
+    QTest::newRow("tile 3 x 3, wood, top row in blur")
+        << MovingSubject::matePhoto("Wood.jpg") << 3 << 3 << 3 << 0.33 << 193 << true;
     // Calm water with a shore: under the first focal length the features'
     // consensus could not confirm its pairs, and the set was refused.
     QTest::newRow("column of 3, water") << MovingSubject::plasmaPhoto("BytheWater") << 1 << 1 << 3 << 0.37 << 20
