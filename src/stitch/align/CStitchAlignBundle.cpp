@@ -135,9 +135,9 @@ void Residuals(const std::vector<Mat3>& turns, double f, const Lens& lens, const
     }
 }
 
-// The median distance of a pair's twins from where the global turns put
-// them, in full-size pixels.
-double PairMedian(const std::vector<Mat3>& turns, double f, const BundlePair& p)
+// How far each of a pair's twins lies from where the global turns put it,
+// in full-size pixels; 1e9 where the turns put it behind the camera.
+std::vector<double> TwinMisses(const std::vector<Mat3>& turns, double f, const BundlePair& p)
 {
     const Mat3 relative = Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]);
     std::vector<double> d;
@@ -145,6 +145,13 @@ double PairMedian(const std::vector<Mat3>& turns, double f, const BundlePair& p)
         double u, v;
         d.push_back(Project(relative, f, Lens(), p, k, &u, &v) ? std::hypot(u - p.twins[4 * k], v - p.twins[4 * k + 1]) : 1e9);
     }
+    return d;
+}
+
+// The median of TwinMisses; 0 without twins.
+double PairMedian(const std::vector<Mat3>& turns, double f, const BundlePair& p)
+{
+    std::vector<double> d = TwinMisses(turns, f, p);
     if (d.empty())
         return 0.0;
     std::nth_element(d.begin(), d.begin() + long(d.size() / 2), d.end());
@@ -178,18 +185,14 @@ std::vector<double> SpreadOverOverlap(const std::vector<Mat3>& turns, double f, 
 // the turns put them, while at least half of them and three are left.
 bool DropStrayTwins(const std::vector<Mat3>& turns, double f, double limit, BundlePair* p)
 {
-    const Mat3 relative = Mul(Transposed(turns[size_t(p->a)]), turns[size_t(p->b)]);
-    const size_t count = p->twins.size() / 4;
+    const std::vector<double> misses = TwinMisses(turns, f, *p);
     std::vector<double> kept;
     kept.reserve(p->twins.size());
-    for (size_t k = 0; k < count; ++k) {
-        double u, v;
-        const double* t = &p->twins[4 * k];
-        if (Project(relative, f, Lens(), *p, k, &u, &v) && std::hypot(u - t[0], v - t[1]) <= limit)
+    for (size_t k = 0; k < misses.size(); ++k)
+        if (misses[k] <= limit)
             kept.insert(kept.end(), p->twins.begin() + long(4 * k), p->twins.begin() + long(4 * k + 4));
-    }
     const size_t left = kept.size() / 4;
-    if (left == count || left < 3 || 2 * left < count)
+    if (left == misses.size() || left < 3 || 2 * left < misses.size())
         return false;
     p->twins.swap(kept);
     return true;
@@ -453,23 +456,15 @@ int CStitchAlign::BundleAdjust(int working)
         // A pair with no twins of its own evidence takes its share too:
         // its place comes from the rest, and the straight lens must keep
         // it where the bent fit put it.
-        std::vector<std::vector<double>> own(pairs.size());
-        std::vector<bool> wasUsed(pairs.size());
-        for (size_t i = 0; i < pairs.size(); ++i) {
-            wasUsed[i] = pairs[i].used;
-            if (placed[size_t(pairs[i].a)] && placed[size_t(pairs[i].b)]) {
-                own[i] = pairs[i].twins;
-                pairs[i].twins = SpreadOverOverlap(turns, f, lens, pairs[i], longest / kBundleSpread);
-                pairs[i].used = true;
+        const std::vector<BundlePair> own = pairs;
+        for (BundlePair& p : pairs)
+            if (placed[size_t(p.a)] && placed[size_t(p.b)]) {
+                p.twins = SpreadOverOverlap(turns, f, lens, p, longest / kBundleSpread);
+                p.used = true;
             }
-        }
         lens.k = 0.0;
         fitWith(true, false);
-        for (size_t i = 0; i < pairs.size(); ++i)
-            if (pairs[i].used) {
-                pairs[i].twins.swap(own[i]);
-                pairs[i].used = wasUsed[i];
-            }
+        pairs = own;
     };
     fit();
     // A twin the fit puts far from where its pair's others agree is a
