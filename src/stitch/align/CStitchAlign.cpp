@@ -209,7 +209,10 @@ int CStitchAlign::Run()
             doubt = SecondOpinion(working);
             if (doubt == StitchBadArgument)
                 return doubt;
-            if (const int fit = BundleAdjust(working); doubt == StitchOk)
+            const int fit = BundleAdjust(working);
+            if (fit == StitchBadArgument)
+                return fit;
+            if (doubt == StitchOk)
                 doubt = fit;
         }
         if (const int result = VerifyPairs())

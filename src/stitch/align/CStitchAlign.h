@@ -315,7 +315,8 @@ public:
     // (median) from the fit: the photos' own pairs do not make one set.
     // Measured on rendered hand-held sets of 19 real photographs: the pairs
     // of the 104 sets that came back right 0.31 to 1.65 (386 pairs); a pair
-    // of rows of ripples 198 pixels off 2.76. Else 0.
+    // of rows of ripples 198 pixels off 2.76. -3 when a layer cannot be
+    // had. Else 0.
     int BundleAdjust(int working);
     static constexpr double kBundleHuber = 2.0;
     static constexpr double kBundleOutlier = 2.0;
@@ -331,9 +332,32 @@ public:
     // One spread twin every longest side / kBundleSpread pixels.
     static constexpr int kBundleSpread = 32;
     static constexpr double kBundleStray = 4.0;
+    // A pair placed by fewer than kDenseBelow twins of its own is turned
+    // from the place they give to where the two photos' band (boxes of
+    // half-size kDenseFine less kDenseCoarse, every kDenseEvery-th pixel
+    // of the first layer from the working one no longer than kDenseSize)
+    // correlates best over its whole overlap under the set's lens: a
+    // pattern search from kDenseFirstStep down to kDenseLastStep pixels of
+    // that layer, at most kDenseReach away. Its twins are then spread over
+    // the overlap there. A best place on the rim of the search, or one
+    // where the overlap correlates less than kCellAgreement, leaves the
+    // pair's own twins.
+    static constexpr int kDenseBelow = 16;
+    static constexpr int kDenseSize = 640;
+    static constexpr int kDenseFine = 1;
+    static constexpr int kDenseCoarse = 12;
+    static constexpr int kDenseEvery = 3;
+    static constexpr double kDenseFirstStep = 1.0;
+    static constexpr double kDenseLastStep = 0.25;
+    static constexpr double kDenseReach = 8.0;
     static constexpr double kLoopMismatch = 6.0;
 
 private:
+    // A layer's band in grey: the mean over a box of half-size fine less
+    // that over one of half-size coarse, the boxes cut at the edges. False
+    // when the layer cannot be had.
+    static bool LayerBand(CStitchElement* element, int layer, int fine, int coarse, std::vector<float>* band,
+                          int* width, int* height);
     // What the features found for one pair: the number of matches the
     // ratio test kept, and where their consensus holds, its twins on the
     // working layer (element point, neighbour point) and the same twins at

@@ -4,6 +4,7 @@
 #include "stitch/job/CStitchOptions.h"
 #include "stitch/job/NeighbourPairs.h"
 #include "stitch/motion/CMotionEstimation.h"
+#include "stitch/threads/StitchThreads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,35 +80,55 @@ struct Lens
     double inverseSquare = 0.0; // 1 / L^2
 };
 
-// Where the neighbour's point lands in the element under the global turns
-// and the focal length; false behind the element's camera.
-bool Project(const Mat3& relative, double f, const Lens& lens, const BundlePair& p, size_t k, double* u, double* v)
+// The ideal ray's point for a photo's point (x, y) from its centre.
+void ToIdeal(const Lens& lens, double* x, double* y)
 {
-    const double* t = &p.twins[4 * k];
-    double bx = t[2] - p.cxB, by = t[3] - p.cyB;
-    if (lens.k != 0.0) {
-        const double grow = 1.0 + lens.k * (bx * bx + by * by) * lens.inverseSquare;
-        bx *= grow, by *= grow;
+    const double grow = 1.0 + lens.k * (*x * *x + *y * *y) * lens.inverseSquare;
+    *x *= grow, *y *= grow;
+}
+
+// Where the photo drew the ideal ray's point (x, y) from its centre: a few
+// fixed-point steps suffice for the slight bends of real lenses. False
+// where the bend folds the picture over.
+bool ToPhoto(const Lens& lens, double* x, double* y)
+{
+    if (lens.k == 0.0)
+        return true;
+    double mx = *x, my = *y;
+    for (int step = 0; step < 4; ++step) {
+        const double grow = 1.0 + lens.k * (mx * mx + my * my) * lens.inverseSquare;
+        if (!(grow > 0.1))
+            return false;
+        mx = *x / grow, my = *y / grow;
     }
-    const double q[3] = {bx, by, -f};
+    *x = mx, *y = my;
+    return true;
+}
+
+// Where the neighbour's ray q lands in the element's photo, from its
+// centre, under the relative turn, the focal length and the lens; false
+// behind the element's camera.
+bool Land(const Mat3& relative, double f, const Lens& lens, const double* q, double* x, double* y)
+{
     const double wx = relative(0, 0) * q[0] + relative(0, 1) * q[1] + relative(0, 2) * q[2];
     const double wy = relative(1, 0) * q[0] + relative(1, 1) * q[1] + relative(1, 2) * q[2];
     const double wz = relative(2, 0) * q[0] + relative(2, 1) * q[1] + relative(2, 2) * q[2];
     if (!(wz < 0.0))
         return false;
-    double ax = wx / wz * -f, ay = wy / wz * -f;
-    if (lens.k != 0.0) {
-        // Back to where the photo drew it: a few fixed-point steps suffice
-        // for the slight bends of real lenses.
-        double mx = ax, my = ay;
-        for (int step = 0; step < 4; ++step) {
-            const double grow = 1.0 + lens.k * (mx * mx + my * my) * lens.inverseSquare;
-            if (!(grow > 0.1))
-                return false;
-            mx = ax / grow, my = ay / grow;
-        }
-        ax = mx, ay = my;
-    }
+    *x = wx / wz * -f, *y = wy / wz * -f;
+    return ToPhoto(lens, x, y);
+}
+
+// Where the neighbour's point lands in the element under the global turns
+// and the focal length; false behind the element's camera.
+bool Project(const Mat3& relative, double f, const Lens& lens, const BundlePair& p, size_t k, double* u, double* v)
+{
+    const double* t = &p.twins[4 * k];
+    double q[3] = {t[2] - p.cxB, t[3] - p.cyB, -f};
+    ToIdeal(lens, &q[0], &q[1]);
+    double ax, ay;
+    if (!Land(relative, f, lens, q, &ax, &ay))
+        return false;
     *u = ax + p.cxA;
     *v = ay + p.cyA;
     return true;
@@ -161,13 +182,11 @@ double PairMedian(const std::vector<Mat3>& turns, double f, const BundlePair& p)
 // Twins on a grid of the neighbour's photo, `step` pixels apart, each
 // with where the turns, focal length and lens put it in the element,
 // wherever that lies inside the element's photo.
-std::vector<double> SpreadOverOverlap(const std::vector<Mat3>& turns, double f, const Lens& lens, const BundlePair& p,
-                                      int step)
+std::vector<double> SpreadOverOverlap(const Mat3& relative, double f, const Lens& lens, const BundlePair& p, int step)
 {
     step = std::max(step, 1);
     const double widthA = 2.0 * p.cxA, heightA = 2.0 * p.cyA;
     const double widthB = 2.0 * p.cxB, heightB = 2.0 * p.cyB;
-    const Mat3 relative = Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]);
     BundlePair probe = p;
     probe.twins.assign(4, 0.0);
     std::vector<double> out;
@@ -179,6 +198,152 @@ std::vector<double> SpreadOverOverlap(const std::vector<Mat3>& turns, double f, 
                 out.insert(out.end(), {u, v, x, y});
         }
     return out;
+}
+
+// The turn that carries the pair's own twins' rays, under the focal length
+// and the lens, from the neighbour into the element most closely.
+bool OwnRelative(const BundlePair& p, double f, const Lens& lens, Mat3* relative)
+{
+    const size_t count = p.twins.size() / 4;
+    if (count < 3)
+        return false;
+    std::vector<double> a(count * 3), b(count * 3);
+    for (size_t k = 0; k < count; ++k) {
+        const double* t = &p.twins[4 * k];
+        double* rayA = &a[3 * k];
+        double* rayB = &b[3 * k];
+        rayA[0] = t[0] - p.cxA, rayA[1] = t[1] - p.cyA, rayA[2] = -f;
+        rayB[0] = t[2] - p.cxB, rayB[1] = t[3] - p.cyB, rayB[2] = -f;
+        ToIdeal(lens, &rayA[0], &rayA[1]);
+        ToIdeal(lens, &rayB[0], &rayB[1]);
+        CMotionEstimation::Normalize(rayA);
+        CMotionEstimation::Normalize(rayB);
+    }
+    CStitchTransform model;
+    auto rows = [](std::vector<double>& v) { return reinterpret_cast<double(*)[3]>(v.data()); };
+    if (!CMotionEstimation::SVDMotionEstimation(rows(a), rows(b), int(count), &model))
+        return false;
+    *relative = FromTransform(model);
+    return true;
+}
+
+// A layer's band (see CStitchAlign::LayerBand).
+struct Band
+{
+    std::vector<float> values;
+    int width = 0;
+    int height = 0;
+
+    // Bilinear at (x, y), or false within `margin` of the edge.
+    bool At(double x, double y, int margin, double* out) const
+    {
+        if (!(x >= margin && y >= margin && x < width - 1 - margin && y < height - 1 - margin))
+            return false;
+        const int ix = int(x), iy = int(y);
+        const double fx = x - ix, fy = y - iy;
+        const float* p = values.data() + size_t(iy) * size_t(width) + size_t(ix);
+        const double upper = p[0] + (p[1] - p[0]) * fx, lower = p[width] + (p[width + 1] - p[width]) * fx;
+        *out = upper + (lower - upper) * fy;
+        return true;
+    }
+};
+
+// The pair's relative turn moved to where the two bands, on a layer `zoom`
+// times smaller than the photos, correlate best over the overlap under
+// the lens: a pattern search over small turns about the element's axes,
+// in steps of `first` down to `last` layer pixels, at most `reach` away.
+// False where the overlap holds too few samples to say.
+bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, const Lens& lens, const BundlePair& p,
+                   int margin, double first, double last, double reach, Mat3* relative)
+{
+    // The neighbour's samples, every kDenseEvery-th pixel of the layer
+    // away from its edges, that land inside the element now: each one's
+    // ray under the lens, which no turn changes, and its band.
+    struct Sample
+    {
+        double ray[3];
+        double band;
+    };
+    // Where a ray turned into the element lands on its layer.
+    auto land = [&](const Mat3& turn, const double* q, double* u, double* v) {
+        double x, y;
+        if (!Land(turn, f, lens, q, &x, &y))
+            return false;
+        *u = (x + p.cxA) / zoom, *v = (y + p.cyA) / zoom;
+        return true;
+    };
+    std::vector<Sample> samples;
+    for (int y = margin; y < bandB.height - margin; y += CStitchAlign::kDenseEvery)
+        for (int x = margin; x < bandB.width - margin; x += CStitchAlign::kDenseEvery) {
+            Sample sample{{x * zoom - p.cxB, y * zoom - p.cyB, -f},
+                          bandB.values[size_t(y) * size_t(bandB.width) + size_t(x)]};
+            ToIdeal(lens, &sample.ray[0], &sample.ray[1]);
+            double u, v, a;
+            if (land(*relative, sample.ray, &u, &v) && bandA.At(u, v, margin, &a))
+                samples.push_back(sample);
+        }
+    const size_t count = samples.size();
+    if (count < size_t(CStitchAlign::kMinimumSamples))
+        return false;
+    // Below any correlation: too few samples land, or one band is flat.
+    constexpr double kNone = -2.0;
+    auto agreement = [&](const Mat3& turn) {
+        double sa = 0.0, sb = 0.0, sab = 0.0, saa = 0.0, sbb = 0.0;
+        size_t in = 0;
+        for (const Sample& sample : samples) {
+            double u, v, a;
+            if (!land(turn, sample.ray, &u, &v) || !bandA.At(u, v, margin, &a))
+                continue;
+            const double b = sample.band;
+            sa += a, sb += b, sab += a * b, saa += a * a, sbb += b * b, ++in;
+        }
+        if (4 * in < 3 * count)
+            return kNone;
+        const double n = double(in);
+        const double varA = saa / n - (sa / n) * (sa / n), varB = sbb / n - (sb / n) * (sb / n);
+        return varA > 0.0 && varB > 0.0 ? (sab / n - (sa / n) * (sb / n)) / std::sqrt(varA * varB) : kNone;
+    };
+    // One layer pixel: about the element's own axes, an angle of a pixel
+    // at the focal length; about its view, a pixel at a photo's corner.
+    const double pixel = zoom / f;
+    const double roll = zoom / std::hypot(p.cxA, p.cyA);
+    auto turned = [&](const double* at) {
+        const double w[3] = {at[0] * pixel, at[1] * pixel, at[2] * roll};
+        return Mul(Turn(w), *relative);
+    };
+    double at[3] = {0.0, 0.0, 0.0};
+    double best = agreement(*relative);
+    if (best == kNone)
+        return false;
+    for (double step = first; step >= last; step /= 2.0)
+        for (int round = 0; round < 16; ++round) {
+            int bestAxis = -1;
+            double bestSign = 0.0, bestValue = best;
+            for (int axis = 0; axis < 3; ++axis)
+                for (const double sign : {-1.0, 1.0}) {
+                    double trial[3] = {at[0], at[1], at[2]};
+                    trial[axis] += sign * step;
+                    if (std::max({std::abs(trial[0]), std::abs(trial[1]), std::abs(trial[2])}) > reach)
+                        continue;
+                    const double value = agreement(turned(trial));
+                    if (value > bestValue)
+                        bestValue = value, bestAxis = axis, bestSign = sign;
+                }
+            if (bestAxis < 0)
+                break;
+            at[bestAxis] += bestSign * step;
+            best = bestValue;
+        }
+    // A best place on the rim of the search is no peak: the pair's own
+    // place is not near where its overlap agrees.
+    if (std::max({std::abs(at[0]), std::abs(at[1]), std::abs(at[2])}) >= reach)
+        return false;
+    // Nor is one where the overlap as a whole agrees less than a cell of a
+    // right registration does (a moved subject, a wrong neighbour).
+    if (best < CStitchAlign::kCellAgreement)
+        return false;
+    *relative = turned(at);
+    return true;
 }
 
 // Drops the twins of a pair that lie more than `limit` pixels from where
@@ -434,9 +599,14 @@ int CStitchAlign::BundleAdjust(int working)
     // with the straight fit: the bend sharpens a set that agrees, and must
     // not buy agreement for pairs that are wrong alike.
     const double disagree = kBundleDisagree * zoom;
+    // The fit's turns, focal length and lens, bent where it found a bend.
+    std::vector<Mat3> bentTurns;
+    double bentF = f;
+    Lens bentLens = lens;
     auto fit = [&]() {
         lens.k = 0.0;
         fitWith(true, false);
+        bentTurns = turns, bentF = f, bentLens = lens;
         for (const BundlePair& p : pairs)
             if (p.used && PairMedian(turns, f, p) > disagree)
                 return;
@@ -450,6 +620,7 @@ int CStitchAlign::BundleAdjust(int working)
             f = straightF;
             return;
         }
+        bentTurns = turns, bentF = f, bentLens = lens;
         // The straight lens nearest the bent one over every overlap as a
         // whole: twins spread evenly over each overlap under the bent fit
         // stand in for the pair's own, which may crowd into one corner.
@@ -459,7 +630,8 @@ int CStitchAlign::BundleAdjust(int working)
         const std::vector<BundlePair> own = pairs;
         for (BundlePair& p : pairs)
             if (placed[size_t(p.a)] && placed[size_t(p.b)]) {
-                p.twins = SpreadOverOverlap(turns, f, lens, p, longest / kBundleSpread);
+                p.twins = SpreadOverOverlap(Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]), f, lens, p,
+                                            longest / kBundleSpread);
                 p.used = true;
             }
         lens.k = 0.0;
@@ -467,6 +639,49 @@ int CStitchAlign::BundleAdjust(int working)
         pairs = own;
     };
     fit();
+    // A pair placed by a few twins (a faint or blurred overlap) is placed
+    // only as well as they lie, and where they crowd into one part of the
+    // overlap, less well at the far side: there the whole overlap's pixels
+    // place it, under the lens the set's fit found.
+    {
+        // The bands are read on this thread (the layers are locked one by
+        // one), the pairs then turned each on its own.
+        const int layer = LayerWithin(kDenseSize);
+        std::vector<int> few;
+        std::vector<Band> bands(static_cast<size_t>(count));
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const BundlePair& p = pairs[i];
+            if (!p.used || p.twins.size() / 4 >= size_t(kDenseBelow))
+                continue;
+            for (const int e : {p.a, p.b}) {
+                Band& b = bands[size_t(e)];
+                if (b.values.empty()
+                    && !LayerBand(&grid.m_pElements[e], layer, kDenseFine, kDenseCoarse, &b.values, &b.width,
+                                  &b.height))
+                    return StitchBadArgument;
+            }
+            few.push_back(int(i));
+        }
+        std::vector<std::vector<double>> spread(few.size());
+        StitchThreads::For(int(few.size()), [&](int k) {
+            const BundlePair& p = pairs[size_t(few[size_t(k)])];
+            // From the pair's own place, not the set's: a pair that
+            // disagrees with the rest must keep saying so.
+            Mat3 relative;
+            if (OwnRelative(p, bentF, bentLens, &relative)
+                && DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], std::ldexp(1.0, layer), bentF, bentLens, p,
+                                 kDenseCoarse, kDenseFirstStep, kDenseLastStep, kDenseReach, &relative))
+                spread[size_t(k)] = SpreadOverOverlap(relative, bentF, bentLens, p, longest / kBundleSpread);
+        });
+        bool moved = false;
+        for (size_t k = 0; k < few.size(); ++k)
+            if (spread[k].size() >= 4 * 3) {
+                pairs[size_t(few[k])].twins.swap(spread[k]);
+                moved = true;
+            }
+        if (moved)
+            fit();
+    }
     // A twin the fit puts far from where its pair's others agree is a
     // mismatch the pair's own consensus let through (its threshold is
     // loose, and the focal length it used a first guess); weighed by

@@ -503,3 +503,36 @@ int CStitchAlign::MeasureShift(CStitchElement* e, CStitchElement* n, int layer, 
         JudgeCarried(pair, out);
     return StitchOk;
 }
+
+bool CStitchAlign::LayerBand(CStitchElement* element, int layer, int fine, int coarse, std::vector<float>* band,
+                             int* width, int* height)
+{
+    LayerHold hold(element, layer);
+    if (!hold.Ok())
+        return false;
+    Grey grey;
+    CImage& image = hold.Image();
+    grey.Take(image, 0, 0, image.Header()->biWidth - 1, std::abs(image.Header()->biHeight) - 1);
+    const int w = grey.width, h = grey.height;
+    std::vector<double> sum(size_t(w + 1) * size_t(h + 1), 0.0);
+    for (int y = 0; y < h; ++y) {
+        double row = 0.0;
+        for (int x = 0; x < w; ++x) {
+            row += grey.values[size_t(y) * size_t(w) + size_t(x)];
+            sum[size_t(y + 1) * size_t(w + 1) + size_t(x + 1)] = sum[size_t(y) * size_t(w + 1) + size_t(x + 1)] + row;
+        }
+    }
+    // The mean over a box, cut at the edges.
+    auto mean = [&](int x, int y, int r) {
+        const int x0 = std::max(x - r, 0), y0 = std::max(y - r, 0);
+        const int x1 = std::min(x + r + 1, w), y1 = std::min(y + r + 1, h);
+        const auto at = [&](int i, int j) { return sum[size_t(j) * size_t(w + 1) + size_t(i)]; };
+        return (at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0)) / double((x1 - x0) * (y1 - y0));
+    };
+    band->resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            (*band)[size_t(y) * size_t(w) + size_t(x)] = float(mean(x, y, fine) - mean(x, y, coarse));
+    *width = w, *height = h;
+    return true;
+}

@@ -63,6 +63,12 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // last pair 3.3 pixels off; at the keypoints' own places, 2.1.
     QTest::newRow("row of 4, fallen leaves in blur")
         << MovingSubject::plasmaPhoto("FallenLeaf") << 0 << 4 << 1 << 0.33 << 79 << true;
+    // Leaves in bokeh: no block matches the middle overlap, and six feature
+    // twins, each a blurred blob placed 2.8 pixels off (median), crowd into
+    // its left half; the turn they give put the pair 6 pixels off at the
+    // right. The whole overlap's pixels place it.
+    QTest::newRow("column of 3, fallen leaves in bokeh")
+        << MovingSubject::plasmaPhoto("FallenLeaf") << 1 << 1 << 3 << 0.33 << 74 << true;
     QTest::newRow("row of 5, blinds") << MovingSubject::matePhoto("Blinds.jpg") << 0 << 5 << 1 << 0.35 << 10 << true;
     QTest::newRow("column of 3, garden") << MovingSubject::matePhoto("Garden.jpg") << 1 << 1 << 3 << 0.35 << 92 << true;
     QTest::newRow("column of 3, sand") << MovingSubject::matePhoto("Dune.jpg") << 1 << 1 << 3 << 0.37 << 62 << true;
