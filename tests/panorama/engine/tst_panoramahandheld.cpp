@@ -118,6 +118,13 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // ripple off and checked by no loop: it came back 59 pixels off.
     QTest::newRow("tile 3 x 3, water") << MovingSubject::plasmaPhoto("BytheWater") << 3 << 3 << 3 << 0.34 << 22
                                        << false;
+    // Ripples along the row: one pair's twelve block twins lie 190 pixels
+    // off. Its whole overlap agrees nowhere near, and the best the search
+    // reaches lies on its rim, correlating 0.63: it must stay refused, not
+    // be moved towards agreeing and spread with twins that no longer
+    // disagree.
+    QTest::newRow("row of 4, water, a pair far off") << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1
+                                                     << 0.37 << 25 << false;
     // Smooth stripes that match themselves all along their length: its
     // pairs, wrong alike, must not be made to agree by a bent lens.
     QTest::newRow("tile 2 x 2, grey stripes") << MovingSubject::plasmaPhoto("Grey") << 3 << 2 << 2 << 0.33 << 111
