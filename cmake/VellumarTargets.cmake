@@ -82,6 +82,13 @@ function(vellumar_library folder)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${deps})
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    # Our sources each parse much the same Qt headers: compiled eight to a
+    # unit, a library builds in about a third of the time, which the
+    # sanitized build of every test run feels most. Names private to a
+    # source therefore stay unique within its library, and a source may
+    # meet the macros of the sources before it in its unit (Qt's emit):
+    # scripts/unity-check lists where one lands on a name of ours.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   else()
     # A folder whose code has not been written yet still exists as a target,
     # so that its dependants can name it already.
@@ -175,7 +182,24 @@ function(vellumar_tests folder)
     get_filename_component(base ${src} NAME_WE)
     string(REGEX REPLACE "^tst_" "" name ${base})
     string(REPLACE "/" "_" target test_${folder}_${name})
-    add_executable(${target} ${src})
+    # The test's meta-object code, which it includes as <base>.moc, comes
+    # from a moc of its own rather than from AUTOMOC: AUTOMOC's step per
+    # program, and its moc reading all of Qt's headers, cost more than
+    # compiling many a test. moc needs only our own headers (their classes
+    # and enums) and knows Qt's macros by itself; Qt's headers, which it
+    # cannot find here, it passes over.
+    set(mocdir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+    set(moc ${mocdir}/${base}.moc)
+    add_custom_command(OUTPUT ${moc}
+      COMMAND Qt6::moc -I${PROJECT_SOURCE_DIR}/src -I${PROJECT_SOURCE_DIR}/tests
+              --output-dep-file ${src} -o ${moc}
+      DEPENDS ${src} Qt6::moc
+      DEPFILE ${moc}.d
+      VERBATIM)
+    add_executable(${target} ${src} ${moc})
+    set_source_files_properties(${moc} PROPERTIES HEADER_FILE_ONLY ON)
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    target_include_directories(${target} PRIVATE ${mocdir})
     target_link_libraries(${target} PRIVATE Qt6::Test vellumar_testsupport ${ARG_LIBS})
     # A test's own code is mostly calls and checks: unoptimised it compiles
     # faster, and the libraries under test keep their optimisation.
@@ -190,10 +214,6 @@ function(vellumar_tests folder)
         vellumar_pch_holder(${pch} ${module} OPTIONS $<$<CONFIG:Debug>:-O0>)
       endif()
       target_precompile_headers(${target} REUSE_FROM ${pch})
-      # The moc's own file holds nothing when the test includes its moc
-      # output: loading the header would be its whole compile.
-      set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
     add_test(NAME ${folder}/${name} COMMAND ${target})
     vellumar_test_environment(${folder}/${name} ${target})
@@ -222,6 +242,8 @@ function(vellumar_fuzz_target name)
     endif()
     add_executable(${target} ${ARG_SOURCE} $<TARGET_OBJECTS:vellumar_fuzz_replay>)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    # A fuzz target declares no Qt object: the moc scan would only cost time.
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   endif()
   if(NOT VELLUMAR_FUZZ)
     add_test(NAME fuzz/${name}

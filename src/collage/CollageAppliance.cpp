@@ -10,15 +10,6 @@
 
 #include <QMenu>
 
-namespace {
-
-const char* const toolButtonStyle
-    = "QToolButton { background-color:#222222; color:white; border:1px solid #444444; border-radius:4px;}"
-      "QToolButton:hover {background-color:#333333; border:1px solid #444444; border-radius:4px;}"
-      "QToolButton:disabled {background-color:#222222; color:#646464;border:1px solid #444444; border-radius:4px;}";
-
-} // namespace
-
 CollageAppliance::CollageAppliance(Canvas* canvas, QObject* parent)
     : CanvasAppliance(canvas, parent)
     , m_formRoot(new QWidget)
@@ -48,7 +39,7 @@ CollageAppliance::CollageAppliance(Canvas* canvas, QObject* parent)
 
     for (QToolButton* button :
         {ui.bSaveImage, ui.bHome, ui.bPrint, ui.bPicture, ui.bText, ui.bSaveProject, ui.bProject})
-        button->setStyleSheet(QLatin1String(toolButtonStyle));
+        button->setStyleSheet(QLatin1String(kModeToolButtonStyle));
 
     windowTitleSet(applianceName());
 

@@ -1,6 +1,7 @@
 #include "effects/ContrastSaturation.h"
 
 #include "effects/EffectCommon.h"
+#include "effects/PixelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,15 +30,6 @@ Effects::SaturationTables::SaturationTables(int saturation)
         t2[i] = 128 * i - t1[i];
     }
 }
-
-namespace {
-
-std::uint8_t* rowOf(std::uint8_t* bits, int y, int stride)
-{
-    return bits + std::ptrdiff_t(y) * stride;
-}
-
-} // namespace
 
 int ExecuteContrastSaturationImage(std::uint8_t* bits, std::int32_t width, std::int32_t height, std::int32_t stride,
                                    std::int32_t contrast, std::int32_t saturation)

@@ -92,9 +92,9 @@ struct Rows
 
 // Rebuilds `level` from its rebuilt parent: expand(rebuilt) plus the band
 // (level - expand(parent)) whose interior is one sixteenth of its binomial
-// smoothing; emit(y, row) receives each result row, clamped to 0..255.
-template <typename Emit>
-void rebuildLevel(const Level& level, const std::uint8_t* parent, const std::uint8_t* rebuiltParent, Rows& rows, Emit emit)
+// smoothing; deliver(y, row) receives each result row, clamped to 0..255.
+template <typename Deliver>
+void rebuildLevel(const Level& level, const std::uint8_t* parent, const std::uint8_t* rebuiltParent, Rows& rows, Deliver deliver)
 {
     const int w = level.width;
     const int h = level.height;
@@ -142,7 +142,7 @@ void rebuildLevel(const Level& level, const std::uint8_t* parent, const std::uin
             for (int x = 0; x < w; ++x)
                 out[x] = clampByte(out[x] + band[x]);
         }
-        emit(y, out);
+        deliver(y, out);
     }
 }
 

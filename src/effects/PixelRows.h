@@ -7,6 +7,12 @@
 
 namespace Effects {
 
+// The first byte of row y.
+inline std::uint8_t* rowOf(std::uint8_t* bits, int y, int stride)
+{
+    return bits + std::ptrdiff_t(y) * stride;
+}
+
 // Calls `row(first byte of the row)` for each of the `height` rows of a
 // B, G, R buffer. Returns 1 when done or when the image is empty; 0, having
 // touched nothing, when a non-empty image has no bits or a stride below

@@ -20,7 +20,7 @@ int after(int c, int size)
 }
 
 template <typename T>
-T* rowOf(T* plane, int stride, int y)
+T* planeRow(T* plane, int stride, int y)
 {
     return plane + std::ptrdiff_t(y) * stride;
 }
@@ -35,7 +35,7 @@ void binomialInterior(T* plane, int stride, int width, int height, int shift, in
         return;
     int* rows[3] = {scratch, scratch + width, scratch + 2 * std::ptrdiff_t(width)};
     auto horizontal = [&](int y, int* h) {
-        const T* p = rowOf(plane, stride, y);
+        const T* p = planeRow(plane, stride, y);
         for (int x = 1; x < width - 1; ++x)
             h[x] = (p[x - 1] + 2 * p[x] + p[x + 1]) >> shift;
     };
@@ -43,7 +43,7 @@ void binomialInterior(T* plane, int stride, int width, int height, int shift, in
     horizontal(1, rows[1]);
     for (int y = 1; y < height - 1; ++y) {
         horizontal(y + 1, rows[2]);
-        T* p = rowOf(plane, stride, y);
+        T* p = planeRow(plane, stride, y);
         const int* above = rows[0];
         const int* centre = rows[1];
         const int* below = rows[2];
@@ -69,15 +69,15 @@ int Expand_2D(std::uint8_t* dst, int dstStride, int dstWidth, int dstHeight, con
     const int srcHeight = (dstHeight + 1) >> 1;
     for (int y = 0; y < dstHeight; ++y) {
         const int i = y >> 1;
-        const std::uint8_t* s0 = rowOf(src, srcStride, i);
-        std::uint8_t* out = rowOf(dst, dstStride, y);
+        const std::uint8_t* s0 = planeRow(src, srcStride, i);
+        std::uint8_t* out = planeRow(dst, dstStride, y);
         if (!(y & 1)) {
             for (int x = 0; x < dstWidth; ++x) {
                 const int j = x >> 1;
                 out[x] = (x & 1) ? std::uint8_t((s0[j] + s0[std::min(j + 1, srcWidth - 1)]) >> 1) : s0[j];
             }
         } else {
-            const std::uint8_t* s1 = rowOf(src, srcStride, std::min(i + 1, srcHeight - 1));
+            const std::uint8_t* s1 = planeRow(src, srcStride, std::min(i + 1, srcHeight - 1));
             for (int x = 0; x < dstWidth; ++x) {
                 const int j = x >> 1;
                 if (x & 1) {
@@ -159,10 +159,10 @@ void reduceChannel(const std::uint8_t* src, int srcStride, int srcWidth, int src
     const int interiorEnd = srcWidth / 2;
     for (int j = 0; j < dstHeight; ++j) {
         const int yc = 2 * j;
-        const std::uint8_t* up = rowOf(src, srcStride, before(yc, srcHeight));
-        const std::uint8_t* mid = rowOf(src, srcStride, yc);
-        const std::uint8_t* down = rowOf(src, srcStride, after(yc, srcHeight));
-        std::uint8_t* out = rowOf(dst, dstStride, j);
+        const std::uint8_t* up = planeRow(src, srcStride, before(yc, srcHeight));
+        const std::uint8_t* mid = planeRow(src, srcStride, yc);
+        const std::uint8_t* down = planeRow(src, srcStride, after(yc, srcHeight));
+        std::uint8_t* out = planeRow(dst, dstStride, j);
         auto column = [&](int x) { return up[x * step] + 2 * mid[x * step] + down[x * step]; };
         auto edge = [&](int i) {
             const int xc = 2 * i;

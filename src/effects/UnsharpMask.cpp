@@ -1,4 +1,5 @@
 #include "effects/AceTone.h"
+#include "effects/PixelRows.h"
 #include "effects/VectorClones.h"
 
 #include <algorithm>
@@ -10,11 +11,6 @@ namespace {
 
 // Below this size the 5 x 5 blur has no pixel to centre on.
 constexpr int MinimumSide = 5;
-
-std::uint8_t* rowOf(std::uint8_t* bits, int y, int stride)
-{
-    return bits + std::ptrdiff_t(y) * stride;
-}
 
 // [1 4 6 4 1] / 16 across one row, for x = 2 .. width - 3.
 void blurRow(const std::uint8_t* in, std::uint8_t* out, int width)
@@ -48,7 +44,7 @@ void addDelta(std::uint8_t* pixel, int delta)
         pixel[c] = clampByte(pixel[c] + delta);
 }
 
-bool nothingToDo(const std::uint8_t* bits, int width, int height, int amount)
+bool sharpenHasNothingToDo(const std::uint8_t* bits, int width, int height, int amount)
 {
     return amount == 0 || !bits || width < MinimumSide || height < MinimumSide;
 }
@@ -134,7 +130,7 @@ VELLUMAR_VECTOR_CLONES void UnsharpMaskRows::run(const std::uint8_t* plane, std:
 
 int ACE_FixUnsharpMaskFilter(std::uint8_t* bits, std::int32_t width, std::int32_t height, std::int32_t stride, std::int32_t amount)
 {
-    if (nothingToDo(bits, width, height, amount))
+    if (sharpenHasNothingToDo(bits, width, height, amount))
         return EffectOk;
     // The plane first: when it cannot be had, the row buffers (gigabytes for
     // an absurd width) are never asked for.
@@ -159,7 +155,7 @@ int ACE_RunSharpnessEffectImage(ACE_EXP_CONTEXT*, std::int32_t amount, EffectIma
 
 int Effects::unsharpMaskReference(std::uint8_t* bits, std::int32_t width, std::int32_t height, std::int32_t stride, std::int32_t amount)
 {
-    if (nothingToDo(bits, width, height, amount))
+    if (sharpenHasNothingToDo(bits, width, height, amount))
         return EffectOk;
     const std::size_t planeSize = std::size_t(width) * std::size_t(height);
     auto plane = allocate<std::uint8_t>(planeSize);

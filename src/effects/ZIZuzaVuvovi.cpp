@@ -8,6 +8,7 @@
 #include "effects/EffectCommon.h"
 #include "effects/EngineTone.h"
 #include "effects/PhotoFilter.h"
+#include "effects/PixelRows.h"
 #include "effects/RowBands.h"
 #include "effects/Vignetting.h"
 #include "effects/WhiteBalance.h"
@@ -70,11 +71,6 @@ void photoFilter(std::uint8_t* bits, int width, int rows, int stride, const ZIZu
 EffectImage imageOf(unsigned char* bits, int width, int height, int stride)
 {
     return EffectImage{width, height, EffectFormatBGR8, 0, stride, bits};
-}
-
-std::uint8_t* rowOf(std::uint8_t* bits, int y, int stride)
-{
-    return bits + std::ptrdiff_t(y) * stride;
 }
 
 // Contrast, saturation and brightness of a row in one pass. Without

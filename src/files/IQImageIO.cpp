@@ -6,6 +6,7 @@
 #include "files/IQImageLimits.h"
 #include "files/IQImageStructure.h"
 #include "files/IQPngWriter.h"
+#include "files/ImageIOText.h"
 #include "files/WholeWrite.h"
 #include "rawplugin/RawIOHandler.h"
 
@@ -33,10 +34,7 @@ namespace {
 
 using Decoded = IQImageDecoders::Result;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("IQImageIO", text);
-}
+using ImageIOText::tr;
 
 void setError(QString* error, const QString& message)
 {

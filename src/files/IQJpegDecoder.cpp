@@ -30,7 +30,7 @@ constexpr int kChunk = 64 * 1024;
 
 // Everything a decode changes lives here, never in a local of a function
 // that calls setjmp, so a longjmp leaves nothing in doubt.
-struct Reader
+struct JpegReader
 {
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
@@ -49,9 +49,9 @@ struct Reader
     JOCTET buffer[kChunk];
 };
 
-Reader* readerOf(j_common_ptr info)
+JpegReader* readerOf(j_common_ptr info)
 {
-    return static_cast<Reader*>(info->client_data);
+    return static_cast<JpegReader*>(info->client_data);
 }
 
 void initSource(j_decompress_ptr) {}
@@ -59,7 +59,7 @@ void termSource(j_decompress_ptr) {}
 
 boolean fillInput(j_decompress_ptr info)
 {
-    Reader* r = readerOf(reinterpret_cast<j_common_ptr>(info));
+    JpegReader* r = readerOf(reinterpret_cast<j_common_ptr>(info));
     const qint64 got = r->ranOut ? 0 : r->device->read(reinterpret_cast<char*>(r->buffer), kChunk);
     if (got <= 0) {
         // The file is cut short, or its header claims more than its data
@@ -75,7 +75,7 @@ boolean fillInput(j_decompress_ptr info)
 
 void skipInput(j_decompress_ptr info, long count)
 {
-    Reader* r = readerOf(reinterpret_cast<j_common_ptr>(info));
+    JpegReader* r = readerOf(reinterpret_cast<j_common_ptr>(info));
     if (count <= 0)
         return;
     while (count > long(r->source.bytes_in_buffer)) {
@@ -90,14 +90,14 @@ void skipInput(j_decompress_ptr info, long count)
 
 [[noreturn]] void onError(j_common_ptr info)
 {
-    Reader* r = readerOf(info);
+    JpegReader* r = readerOf(info);
     r->failure = info->err->msg_code;
     std::longjmp(r->jump, 1);
 }
 
 void onMessage(j_common_ptr info, int level)
 {
-    Reader* r = readerOf(info);
+    JpegReader* r = readerOf(info);
     // Bytes between a scan's data and the next marker are skipped whole:
     // cameras and editors leave a few there (padding before the end
     // marker, between progressive scans) and no pixel depends on them.
@@ -122,7 +122,7 @@ void onProgress(j_common_ptr info)
 }
 
 // The protected steps: each returns false after an error of the library.
-bool readHeader(Reader& r)
+bool readJpegHeader(JpegReader& r)
 {
     if (setjmp(r.jump))
         return false;
@@ -134,7 +134,7 @@ bool readHeader(Reader& r)
     return true;
 }
 
-bool calcOutput(Reader& r)
+bool calcOutput(JpegReader& r)
 {
     if (setjmp(r.jump))
         return false;
@@ -153,7 +153,7 @@ void cmykRow(const JSAMPLE* in, QRgb* out, int width)
 
 // `colour`, when not null, is the file's CMYK profile: the samples go
 // through it rather than the plain inversion.
-bool readPixels(Reader& r, QImage* image, JSAMPLE* cmyk, const IQColorConversion* colour)
+bool readPixels(JpegReader& r, QImage* image, JSAMPLE* cmyk, const IQColorConversion* colour)
 {
     if (setjmp(r.jump))
         return false;
@@ -213,7 +213,7 @@ QString memoryMessage(QSize size, const IQImageDecoders::Job& job)
 
 IQImageDecoders::Result IQImageDecoders::readJpeg(const Job& job)
 {
-    auto r = std::make_unique<Reader>();
+    auto r = std::make_unique<JpegReader>();
     r->device = job.device;
     r->info.err = jpeg_std_error(&r->errors);
     r->errors.error_exit = onError;
@@ -231,7 +231,7 @@ IQImageDecoders::Result IQImageDecoders::readJpeg(const Job& job)
     // Destroys the decoder however this function is left.
     struct Cleanup
     {
-        Reader* r;
+        JpegReader* r;
         ~Cleanup()
         {
             if (r->created)
@@ -242,7 +242,7 @@ IQImageDecoders::Result IQImageDecoders::readJpeg(const Job& job)
     // Refused before the decoder sees it: more scans than any writer makes.
     if (job.jpeg && job.jpeg->scans > IQImageLimits::jpegScanLimit)
         return failed(IQImageIO::damagedMessage());
-    if (!readHeader(*r))
+    if (!readJpegHeader(*r))
         return failed(IQImageIO::damagedMessage());
     const QSize stored(int(r->info.image_width), int(r->info.image_height));
     const bool grey = r->info.jpeg_color_space == JCS_GRAYSCALE;

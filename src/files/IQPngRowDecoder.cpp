@@ -43,7 +43,7 @@ bool isUnused(const uchar* type)
 // inflated): profiles of real devices stay below a megabyte.
 constexpr png_alloc_size_t chunkLimit = 8 * 1024 * 1024;
 
-struct Reader
+struct PngReader
 {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -64,7 +64,7 @@ struct Reader
     std::vector<quint16> wide;
     std::unique_ptr<IQAreaScaler> scaler;
 
-    ~Reader()
+    ~PngReader()
     {
         if (png)
             png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
@@ -73,7 +73,7 @@ struct Reader
 
 void readData(png_structp png, png_bytep data, size_t length)
 {
-    auto* r = static_cast<Reader*>(png_get_io_ptr(png));
+    auto* r = static_cast<PngReader*>(png_get_io_ptr(png));
     if (r->device->read(reinterpret_cast<char*>(data), qint64(length)) != qint64(length))
         png_error(png, "the file ends too early");
 }
@@ -94,7 +94,7 @@ void skipUnusedChunks(png_structp png)
     png_set_chunk_malloc_max(png, chunkLimit);
 }
 
-bool readHeader(Reader& r)
+bool readPngHeader(PngReader& r)
 {
     if (setjmp(png_jmpbuf(r.png)))
         return false;
@@ -107,7 +107,7 @@ bool readHeader(Reader& r)
 
 // Grey to one byte a pixel, every other colour type and depth to 8-bit
 // blue, green, red, alpha.
-bool setUpRows(Reader& r)
+bool setUpRows(PngReader& r)
 {
     if (setjmp(png_jmpbuf(r.png)))
         return false;
@@ -142,7 +142,7 @@ void premultiply(QRgb* pixels, int count)
     }
 }
 
-bool readRows(Reader& r)
+bool readRows(PngReader& r)
 {
     if (setjmp(png_jmpbuf(r.png)))
         return false;
@@ -176,7 +176,7 @@ bool readRows(Reader& r)
 
 // The format Qt's plug-in would decode the whole picture to, for the
 // memory cap: the same file is judged alike on every road.
-QImage::Format wholeFormat(const Reader& r)
+QImage::Format wholeFormat(const PngReader& r)
 {
     if (r.colourType == PNG_COLOR_TYPE_PALETTE)
         return r.depth == 1 ? QImage::Format_Mono : QImage::Format_Indexed8;
@@ -299,7 +299,7 @@ std::unique_ptr<QIODevice> IQImageDecoders::pngWithoutUnusedChunks(QIODevice* so
 
 IQImageDecoders::Result IQImageDecoders::readPngRows(const Job& job)
 {
-    Reader r;
+    PngReader r;
     r.device = job.device;
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
     if (!r.png)
@@ -312,7 +312,7 @@ IQImageDecoders::Result IQImageDecoders::readPngRows(const Job& job)
     png_set_user_limits(r.png, 0x7FFFFFFF, 0x7FFFFFFF);
     skipUnusedChunks(r.png);
 
-    if (!readHeader(r))
+    if (!readPngHeader(r))
         return failed(IQImageIO::damagedMessage());
     const QSize stored(int(qMin<png_uint_32>(r.width, 0x7FFFFFFF)), int(qMin<png_uint_32>(r.height, 0x7FFFFFFF)));
     Result result;

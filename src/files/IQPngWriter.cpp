@@ -1,5 +1,6 @@
 #include "files/IQPngWriter.h"
 
+#include "files/ImageIOText.h"
 #include "files/WholeWrite.h"
 
 #include "concurrency/CpuExecutor.h"
@@ -24,10 +25,7 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("IQImageIO", text);
-}
+using ImageIOText::tr;
 
 // A band may look back this far: deflate's whole window.
 const qsizetype DictionaryBytes = 32768;

@@ -20,7 +20,7 @@
 
 namespace {
 
-struct Reader
+struct TiffReader
 {
     QIODevice* device = nullptr;
     bool failed = false;
@@ -28,7 +28,7 @@ struct Reader
 
 tmsize_t readProc(thandle_t handle, void* data, tmsize_t size)
 {
-    return tmsize_t(static_cast<Reader*>(handle)->device->read(static_cast<char*>(data), qint64(size)));
+    return tmsize_t(static_cast<TiffReader*>(handle)->device->read(static_cast<char*>(data), qint64(size)));
 }
 
 tmsize_t writeProc(thandle_t, void*, tmsize_t)
@@ -38,7 +38,7 @@ tmsize_t writeProc(thandle_t, void*, tmsize_t)
 
 toff_t seekProc(thandle_t handle, toff_t offset, int whence)
 {
-    QIODevice* device = static_cast<Reader*>(handle)->device;
+    QIODevice* device = static_cast<TiffReader*>(handle)->device;
     qint64 to = qint64(offset);
     if (whence == SEEK_CUR)
         to += device->pos();
@@ -56,7 +56,7 @@ int closeProc(thandle_t)
 
 toff_t sizeProc(thandle_t handle)
 {
-    return toff_t(static_cast<Reader*>(handle)->device->size());
+    return toff_t(static_cast<TiffReader*>(handle)->device->size());
 }
 
 int mapProc(thandle_t, void**, toff_t*)
@@ -68,7 +68,7 @@ void unmapProc(thandle_t, void*, toff_t) {}
 
 int onError(TIFF*, void* user, const char*, const char*, va_list)
 {
-    static_cast<Reader*>(user)->failed = true;
+    static_cast<TiffReader*>(user)->failed = true;
     return 1; // handled: nothing goes to the process-wide handler
 }
 
@@ -83,7 +83,7 @@ int onWarning(TIFF*, void* user, const char* module, const char* format, va_list
     char message[256];
     std::vsnprintf(message, sizeof message, format, arguments);
     if (!std::strstr(message, "extraneous bytes"))
-        static_cast<Reader*>(user)->failed = true;
+        static_cast<TiffReader*>(user)->failed = true;
     return 1;
 }
 
@@ -320,7 +320,7 @@ bool layoutOf(TIFF* tiff, Layout* layout, QImage::Format* wholeFormat)
 
 IQImageDecoders::Result IQImageDecoders::readTiffRows(const Job& job)
 {
-    Reader reader;
+    TiffReader reader;
     reader.device = job.device;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options)

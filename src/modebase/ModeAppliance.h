@@ -8,6 +8,12 @@
 
 class QWidget;
 
+// The dark tool buttons of the modes' panels.
+inline constexpr char kModeToolButtonStyle[]
+    = "QToolButton { background-color:#222222; color:white; border:1px solid #444444; border-radius:4px;}"
+      "QToolButton:hover {background-color:#333333; border:1px solid #444444; border-radius:4px;}"
+      "QToolButton:disabled {background-color:#222222; color:#646464;border:1px solid #444444; border-radius:4px;}";
+
 // Base of every mode's steps, the canvas steps and the photo lists alike:
 // an appliance that is a QObject, with the way a step talks to the user
 // after a run. GUI thread only.

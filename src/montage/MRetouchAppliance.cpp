@@ -32,11 +32,6 @@
 
 namespace {
 
-const char* const toolButtonStyle
-    = "QToolButton { background-color:#222222; color:white; border:1px solid #444444; border-radius:4px;}"
-      "QToolButton:hover {background-color:#333333; border:1px solid #444444; border-radius:4px;}"
-      "QToolButton:disabled {background-color:#222222; color:#646464;border:1px solid #444444; border-radius:4px;}";
-
 const char* const generateStyle = "QPushButton {color:rgba(67, 156, 243,255); }";
 
 // White where `image` is opaque: the form the canvas and the engine take.
@@ -79,7 +74,7 @@ MRetouchAppliance::MRetouchAppliance(Canvas* canvas, const QPixmap& mosaic, QObj
     });
     connect(ui.bSaveImage, &QToolButton::clicked, this, &MRetouchAppliance::slotSaveAsImage);
     for (QToolButton* button : {ui.bBack, ui.bSaveImage, ui.bPrint, ui.bPicture, ui.bText})
-        button->setStyleSheet(QLatin1String(toolButtonStyle));
+        button->setStyleSheet(QLatin1String(kModeToolButtonStyle));
 
     if (m_canvas) {
         // Transparent, shown as the checkerboard: where a mask cuts the

@@ -18,11 +18,6 @@
 
 namespace {
 
-const char* const toolButtonStyle
-    = "QToolButton { background-color:#222222; color:white; border:1px solid #444444; border-radius:4px;}"
-      "QToolButton:hover {background-color:#333333; border:1px solid #444444; border-radius:4px;}"
-      "QToolButton:disabled {background-color:#222222; color:#646464;border:1px solid #444444; border-radius:4px;}";
-
 const char* const listStyle
     = "QListView{background-color: transparent;border:1px solid black}"
       "QListView::Item{padding-top:0px; padding-bottom:0px; }"
@@ -53,7 +48,7 @@ MTileAppliance::MTileAppliance(QObject* parent)
     topbarAddWidget(ui.rightBox, true, -1);
 
     for (QToolButton* button : {ui.bHome, ui.bPicture, ui.bRemovePicture})
-        button->setStyleSheet(QLatin1String(toolButtonStyle));
+        button->setStyleSheet(QLatin1String(kModeToolButtonStyle));
     ui.bRemovePicture->setEnabled(false);
     configurePhotoList("tileScene", listStyle, ui.countLabel);
 }

@@ -19,11 +19,6 @@
 
 namespace {
 
-const char* const toolButtonStyle
-    = "QToolButton { background-color:#222222; color:white; border:1px solid #444444; border-radius:4px;}"
-      "QToolButton:hover {background-color:#333333; border:1px solid #444444; border-radius:4px;}"
-      "QToolButton:disabled {background-color:#222222; color:#646464;border:1px solid #444444; border-radius:4px;}";
-
 // The resolution a picture carries, or 72 when it has none. Qt's readers
 // leave a file without a stored resolution at the default of a new QImage
 // (the screen's), so that value counts as none too.
@@ -64,7 +59,7 @@ ZorivuvAppliance::ZorivuvAppliance(Canvas* canvas, QObject* parent)
     ui.scrollLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
     for (QToolButton* button : {ui.bHome, ui.bPicture})
-        button->setStyleSheet(QLatin1String(toolButtonStyle));
+        button->setStyleSheet(QLatin1String(kModeToolButtonStyle));
     topbarAddWidget(ui.addContentBox, false, -1);
 
     connect(ui.bPicture, &QToolButton::clicked, this, &ZorivuvAppliance::slotSetBackground);

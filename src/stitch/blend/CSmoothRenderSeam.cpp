@@ -18,7 +18,7 @@ namespace {
 // Costs stay below 2^26 (765 a row over at most 65533 rows, after a first
 // row of at most 65535), so signed 32-bit lanes hold them and the largest
 // value can stand for "unreachable" without meeting a real cost.
-constexpr std::int32_t kUnreachable = 0x7FFFFFFF;
+constexpr std::int32_t kSeamUnreachable = 0x7FFFFFFF;
 
 // One step of the search from prev to cur over graph row g. back receives
 // each cell's move (-1, 0, +1) to its predecessor: straight on first, then
@@ -29,8 +29,8 @@ bool Step(const std::int32_t* __restrict prev, const unsigned short* __restrict 
           std::int32_t* __restrict cur, signed char* __restrict back)
 {
     if (width == 1) {
-        const bool dead = g[0] == CSmoothRender::kUnusable || prev[0] == kUnreachable;
-        cur[0] = dead ? kUnreachable : prev[0] + g[0];
+        const bool dead = g[0] == CSmoothRender::kUnusable || prev[0] == kSeamUnreachable;
+        cur[0] = dead ? kSeamUnreachable : prev[0] + g[0];
         back[0] = 0;
         return !dead;
     }
@@ -38,8 +38,8 @@ bool Step(const std::int32_t* __restrict prev, const unsigned short* __restrict 
         // inner: the predecessor is the inner column; move leads there.
         const bool unusable = g[c] == CSmoothRender::kUnusable;
         const std::int32_t best = inner ? prev[c + move] : prev[c];
-        const bool dead = unusable || best == kUnreachable;
-        cur[c] = dead ? kUnreachable : best + g[c];
+        const bool dead = unusable || best == kSeamUnreachable;
+        cur[c] = dead ? kSeamUnreachable : best + g[c];
         back[c] = (signed char)(unusable || inner ? move : 0);
         return !dead;
     };
@@ -57,8 +57,8 @@ bool Step(const std::int32_t* __restrict prev, const unsigned short* __restrict 
         move = takeRight ? 1 : move;
         const int value = g[c];
         const bool unusable = value == CSmoothRender::kUnusable;
-        const bool dead = unusable | (best == kUnreachable);
-        cur[c] = dead ? kUnreachable : best + value;
+        const bool dead = unusable | (best == kSeamUnreachable);
+        cur[c] = dead ? kSeamUnreachable : best + value;
         back[c] = (signed char)(unusable ? 0 : move);
         alive |= !dead;
     }
@@ -68,7 +68,7 @@ bool Step(const std::int32_t* __restrict prev, const unsigned short* __restrict 
 // The first column of the smallest cost (0 when all are unreachable).
 int Cheapest(const std::int32_t* costs, int width)
 {
-    std::int32_t best = kUnreachable;
+    std::int32_t best = kSeamUnreachable;
     int column = 0;
     for (int c = 0; c < width; ++c) {
         if (costs[c] < best) {

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-
 // The keypoint in its octave's units; false when it yields no orientation.
 struct OctavePosition
 {
@@ -64,11 +62,11 @@ int SiftGradientStore::Prepare(const std::vector<Keypoint>& keypoints)
     SIFTObject* obj = m_object;
     const SIFTScaleSpaceParam& p = obj->ssParam;
     const int inner = p.smax - p.smin - 2;
-    const size_t slots = size_t(qMax(0, p.O * inner));
-    m_tiles.assign(slots, {});
-    m_tilesPerRow.assign(slots, 0);
-    m_counts.assign(slots, 0);
-    m_first.assign(slots, 0);
+    const size_t tileSlots = size_t(qMax(0, p.O * inner));
+    m_tiles.assign(tileSlots, {});
+    m_tilesPerRow.assign(tileSlots, 0);
+    m_counts.assign(tileSlots, 0);
+    m_first.assign(tileSlots, 0);
     m_current = -1;
     // Mark the tiles within reach of every window, each level's numbered
     // from 0. The levels share the store when each one's keypoints come
@@ -101,7 +99,7 @@ int SiftGradientStore::Prepare(const std::vector<Keypoint>& keypoints)
             }
     }
     std::int64_t total = 0;
-    for (size_t i = 0; i < slots; ++i) {
+    for (size_t i = 0; i < tileSlots; ++i) {
         if (m_shared) {
             total = qMax<std::int64_t>(total, m_counts[i]);
         } else {
@@ -226,7 +224,7 @@ int SiftOrientations(const SiftGradientStore& store, const Keypoint& k, float an
     for (int i = 1; i <= 34 && count < 4; ++i) {
         if (hist[i] > 0.8 * m && hist[i] > hist[i - 1] && hist[i] > hist[i + 1]) {
             const double d = -0.5 * (hist[i + 1] - hist[i - 1]) / (hist[i + 1] + hist[i - 1] - 2 * hist[i]);
-            angles[count++] = float(kTwoPi * (i + d + 0.5) / 36);
+            angles[count++] = float(kSiftTwoPi * (i + d + 0.5) / 36);
         }
     }
     return count;
@@ -251,10 +249,10 @@ void SiftDescriptor(const SiftGradientStore& store, const Keypoint& k, float the
     const float cs = c / sbp, ss = s / sbp;
     const float spread = -1 / (8 * sbp * sbp);
     // theta in eighths of a turn, within 0 .. 8.
-    double turn = std::fmod(double(theta), kTwoPi);
+    double turn = std::fmod(double(theta), kSiftTwoPi);
     if (turn < 0)
-        turn += kTwoPi;
-    const float theta8 = float(8 * turn / kTwoPi);
+        turn += kSiftTwoPi;
+    const float theta8 = float(8 * turn / kSiftTwoPi);
     // The 4 x 4 cells with a ring of spare cells round them, which take the
     // shares that fall off the grid: no sample needs a test per cell.
     float padded[6 * 6 * 8] = {};

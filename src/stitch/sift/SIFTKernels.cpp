@@ -212,9 +212,8 @@ constexpr float kAtanTerms[4] = {8.05374449538e-2f, -1.38776856032e-1f, 1.997771
 constexpr float kTanEighth = 0.414213562373095f;
 constexpr float kQuarterPi = 0.785398163397448f;
 constexpr float kHalfPi = 1.57079632679490f;
-constexpr float kPi = 3.14159265358979f;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr float kTwoPiF = float(kTwoPi);
+constexpr float kPiF = 3.14159265358979f;
+constexpr float kTwoPiF = float(kSiftTwoPi);
 
 void gradientPixel(const float* row, const float* up, const float* down, int x, float* out)
 {
@@ -233,7 +232,7 @@ void gradientPixel(const float* row, const float* up, const float* down, int x, 
     float r = (((kAtanTerms[0] * z + kAtanTerms[1]) * z + kAtanTerms[2]) * z + kAtanTerms[3]) * z * t + t;
     r = (big ? kQuarterPi : 0.0f) + r;
     r = steep ? kHalfPi - r : r;
-    r = gx < 0 ? kPi - r : r;
+    r = gx < 0 ? kPiF - r : r;
     r = gy < 0 ? -r : r;
     r = r < 0 ? r + kTwoPiF : r;
     // A turn added to a hair below 0 can round up to a whole turn.
@@ -252,7 +251,7 @@ __attribute__((target("avx2"))) void gradientRowAvx2(const float* row, const flo
 {
     const __m256 half = _mm256_set1_ps(0.5f), sign = _mm256_set1_ps(-0.0f), zero = _mm256_setzero_ps();
     const __m256 tanEighth = _mm256_set1_ps(kTanEighth), quarterPi = _mm256_set1_ps(kQuarterPi);
-    const __m256 halfPi = _mm256_set1_ps(kHalfPi), pi = _mm256_set1_ps(kPi), twoPi = _mm256_set1_ps(kTwoPiF);
+    const __m256 halfPi = _mm256_set1_ps(kHalfPi), pi = _mm256_set1_ps(kPiF), twoPi = _mm256_set1_ps(kTwoPiF);
     int x = 0;
     for (; x + 8 <= n; x += 8) {
         const __m256 gx = _mm256_mul_ps(half, _mm256_sub_ps(_mm256_loadu_ps(row + x + 1), _mm256_loadu_ps(row + x - 1)));
@@ -300,7 +299,7 @@ SIFT_ALWAYS_INLINE void orientationBin(const SiftOrientationRow& row, const floa
         keep[i] = !(columnSquare[i] + rowSquare > limit);
         weights[i] = gradients[2 * i] * (columnGauss[i] * rowGauss);
         // The quotient lies in 0 .. 36: truncation is its floor.
-        const int bin = int(36 * gradients[2 * i + 1] / kTwoPi);
+        const int bin = int(36 * gradients[2 * i + 1] / kSiftTwoPi);
         bins[i] = bin >= 36 ? bin - 36 : bin;
     }
 }
@@ -318,7 +317,7 @@ __attribute__((target("avx2"))) void orientationBinAvx2(const SiftOrientationRow
 }
 #endif
 
-constexpr float kEighths = float(8 / kTwoPi);
+constexpr float kEighths = float(8 / kSiftTwoPi);
 
 // The loop is written for the compiler to run lane-wise in each kernel's
 // instruction set: no branch but selects, no call.

@@ -4,6 +4,9 @@
 
 // The vectorised inner loops of detection, each a plain and an AVX2 kernel.
 
+// A whole turn: gradient angles run over 0 .. kSiftTwoPi.
+inline constexpr double kSiftTwoPi = 6.283185307179586;
+
 // The scale space's Gaussian pass: the fixed 11-tap kernel whatever the
 // sigma, along rows, then along columns into dst (which may be src);
 // scratch holds 11 rows (11 w floats). Samples past an end take the end
