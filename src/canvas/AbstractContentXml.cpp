@@ -4,6 +4,7 @@
 
 #include "canvas/FrameFactory.h"
 #include "canvas/StandardFrame.h"
+#include "canvas/XmlFields.h"
 #include "files/IQImageLimits.h"
 
 #include <QDir>
@@ -38,13 +39,7 @@ QColor colourFromHex(const QString& text)
     return QColor::fromRgb(ok ? (value & 0xFFFFFF) : 0u);
 }
 
-void appendText(QDomElement& parent, const QString& tag, const QString& text)
-{
-    QDomDocument doc = parent.ownerDocument();
-    QDomElement element = doc.createElement(tag);
-    element.appendChild(doc.createTextNode(text));
-    parent.appendChild(element);
-}
+using XmlFields::appendText;
 
 // A number of the file. Text that is no number reads as 0, as missing values
 // of older files do. A number that is not finite or lies beyond the int
@@ -74,13 +69,7 @@ Number childNumber(const QDomElement& parent, const QString& child, const char* 
     return readNumber(parent.firstChildElement(child).text(), what);
 }
 
-// A decimal int; 0 for text that is no int.
-int readInt(const QString& text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? value : 0;
-}
+using XmlFields::readInt;
 
 } // namespace
 

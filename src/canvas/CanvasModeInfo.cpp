@@ -1,5 +1,6 @@
 #include "canvas/CanvasModeInfo.h"
 
+#include "canvas/XmlFields.h"
 #include "files/IQImageLimits.h"
 
 #include <QDomDocument>
@@ -11,13 +12,7 @@
 
 namespace {
 
-void appendText(QDomElement& parent, const QString& name, const QString& text)
-{
-    QDomDocument doc = parent.ownerDocument();
-    QDomElement child = doc.createElement(name);
-    child.appendChild(doc.createTextNode(text));
-    parent.appendChild(child);
-}
+using XmlFields::appendText;
 
 float childFloat(const QDomElement& parent, const QString& name)
 {

@@ -5,6 +5,7 @@
 #include "canvas/AbstractContent.h"
 #include "canvas/CanvasModeInfo.h"
 #include "canvas/PictureContent.h"
+#include "canvas/XmlFields.h"
 #include "files/IQImageIO.h"
 
 #include <QBuffer>
@@ -37,13 +38,7 @@ void writeColor(QDomDocument& doc, QDomElement& parent, const QColor& color)
     parent.appendChild(textElement(doc, QStringLiteral("blue"), color.blue()));
 }
 
-// 0 for a missing element or a text that is not a decimal int.
-int readInt(const QString& text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? value : 0;
-}
+using XmlFields::readInt;
 
 // Black for a missing element; invalid when a component leaves 0..255.
 QColor readColor(const QDomElement& element)

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -73,6 +74,12 @@ inline int roundHalfUp(double value)
 inline std::size_t planeBytes(int stride, int rows)
 {
     return stride > 0 && rows > 0 ? std::size_t(stride) * std::size_t(rows) : 0;
+}
+
+// The whole picture, `height` rows `stride` apart, from src to dst.
+inline void copyAll(const std::uint8_t* src, std::uint8_t* dst, int stride, int height)
+{
+    std::memcpy(dst, src, planeBytes(stride, height));
 }
 
 // Working buffers: no exceptions inside the library, a null pointer when

@@ -114,11 +114,6 @@ void remap(const std::uint8_t* src, int width, int height, int stride, std::uint
     }
 }
 
-void copyAll(const std::uint8_t* src, std::uint8_t* dst, int stride, int height)
-{
-    std::memcpy(dst, src, Effects::planeBytes(stride, height));
-}
-
 } // namespace
 
 int ExecuteDistCorr(const std::uint8_t* src, int width, int height, int stride, std::uint8_t* dst, int amount, int balance)
@@ -128,7 +123,7 @@ int ExecuteDistCorr(const std::uint8_t* src, int width, int height, int stride, 
     amount = std::clamp(amount, -100, 100);
     balance = std::clamp(balance, 0, 100);
     if (amount == 0) {
-        copyAll(src, dst, stride, height);
+        Effects::copyAll(src, dst, stride, height);
         return 1;
     }
     const float cx = float((width + 1) >> 1);
@@ -164,7 +159,7 @@ int ExecuteFisheyeDistortion(const std::uint8_t* src, int width, int height, int
         return 1;
     amount = std::clamp(amount, 0, 100);
     if (amount == 0) {
-        copyAll(src, dst, stride, height);
+        Effects::copyAll(src, dst, stride, height);
         return 1;
     }
     const int cx = (width + 1) >> 1;

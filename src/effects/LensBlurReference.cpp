@@ -84,11 +84,6 @@ struct Pyramid
     }
 };
 
-void copyAll(const std::uint8_t* src, std::uint8_t* dst, int stride, int height)
-{
-    std::memcpy(dst, src, planeBytes(stride, height));
-}
-
 } // namespace
 
 int lensBlurReference(const std::uint8_t* src, int width, int height, int stride, std::uint8_t* dst, int levels, int focus)

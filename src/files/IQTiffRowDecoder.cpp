@@ -76,7 +76,7 @@ int onError(TIFF*, void* user, const char*, const char*, va_list)
 // JPEG codec passes on from libjpeg say the strip's data are corrupt (and
 // the rows filled with grey): as for a JPEG file, that is damage, save the
 // bytes skipped before a marker, which lose no pixel.
-int onWarning(TIFF*, void* user, const char* module, const char* format, va_list arguments)
+int onTiffWarning(TIFF*, void* user, const char* module, const char* format, va_list arguments)
 {
     if (!module || std::strcmp(module, "JPEGLib") != 0)
         return 1;
@@ -88,7 +88,7 @@ int onWarning(TIFF*, void* user, const char* module, const char* format, va_list
 }
 
 // One row's samples as premultiplied pixels.
-struct Layout
+struct TiffLayout
 {
     int bits = 8;
     int samples = 1;      // a pixel's samples, the extra one included
@@ -100,7 +100,7 @@ struct Layout
     std::vector<QRgb> table; // the palette, opaque
 };
 
-uint sampleAt(const uchar* line, const Layout& layout, qint64 index)
+uint sampleAt(const uchar* line, const TiffLayout& layout, qint64 index)
 {
     switch (layout.bits) {
     case 8:
@@ -125,12 +125,12 @@ uint toByte(uint value, int bits)
 }
 
 // Grey without alpha, a byte a pixel.
-bool isGrey(const Layout& layout)
+bool isGrey(const TiffLayout& layout)
 {
     return layout.colours == 1 && !layout.palette && !layout.alpha;
 }
 
-void convertGreyRow(const uchar* line, const Layout& layout, uchar* out, int width)
+void convertGreyRow(const uchar* line, const TiffLayout& layout, uchar* out, int width)
 {
     for (int x = 0; x < width; ++x) {
         const uint g = toByte(sampleAt(line, layout, x), layout.bits);
@@ -140,7 +140,7 @@ void convertGreyRow(const uchar* line, const Layout& layout, uchar* out, int wid
 
 // Pixels premultiplied by their alpha (for the reducer, and for files that
 // store them so), or, with `premultiply` false, as the file states them.
-void convertRow(const uchar* line, const Layout& layout, QRgb* out, int width, bool premultiply = true)
+void convertTiffRow(const uchar* line, const TiffLayout& layout, QRgb* out, int width, bool premultiply = true)
 {
     for (int x = 0; x < width; ++x) {
         const qint64 first = qint64(x) * layout.samples;
@@ -181,7 +181,7 @@ void convertRow(const uchar* line, const Layout& layout, QRgb* out, int width, b
 // picture is the average of converted pixels: RGB or palette (alpha as
 // stored, not premultiplied) under an RGB profile, grey without alpha under
 // a grey one. Null for the rest, which IQImageIO converts afterwards.
-const IQColorConversion* rowConversion(const Layout& layout, const IQColorConversion* colour)
+const IQColorConversion* rowConversion(const TiffLayout& layout, const IQColorConversion* colour)
 {
     if (!colour || layout.premultiplied)
         return nullptr;
@@ -194,7 +194,7 @@ const IQColorConversion* rowConversion(const Layout& layout, const IQColorConver
 
 // One row through `colour` (rowConversion): grey into `grey`, colour into
 // `out`, alpha as stored. A 16-bit row is converted from its 16 bits.
-void convertColourRow(const uchar* line, const Layout& layout, const IQColorConversion* colour,
+void convertColourRow(const uchar* line, const TiffLayout& layout, const IQColorConversion* colour,
                       std::vector<quint16>& wide, uchar* grey, QRgb* out, int width)
 {
     if (layout.bits != 16 || layout.palette) {
@@ -202,7 +202,7 @@ void convertColourRow(const uchar* line, const Layout& layout, const IQColorConv
             convertGreyRow(line, layout, grey, width);
             colour->greyRow(grey, width);
         } else {
-            convertRow(line, layout, out, width, false);
+            convertTiffRow(line, layout, out, width, false);
             colour->rgbaRow(out, width);
         }
         return;
@@ -237,7 +237,7 @@ void premultiplied(QRgb* pixels, int count)
 
 // The layout of the current directory, or false when it is not one this
 // decoder reads.
-bool layoutOf(TIFF* tiff, Layout* layout, QImage::Format* wholeFormat)
+bool tiffLayoutOf(TIFF* tiff, TiffLayout* layout, QImage::Format* wholeFormat)
 {
     uint16_t bits = 1, samples = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, format = SAMPLEFORMAT_UINT;
     uint16_t compression = COMPRESSION_NONE;
@@ -326,7 +326,7 @@ IQImageDecoders::Result IQImageDecoders::readTiffRows(const Job& job)
     if (!options)
         return failed(IQImageIO::damagedMessage());
     TIFFOpenOptionsSetErrorHandlerExtR(options, onError, &reader);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, &reader);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, onTiffWarning, &reader);
     // No single buffer of the library beyond what this read may hold.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(qMin<qint64>(job.wholeLimit, 0x7FFFFFFFFFFFll)));
     TIFF* tiff = TIFFClientOpenExt("image", "rC", &reader, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
@@ -367,9 +367,9 @@ IQImageDecoders::Result IQImageDecoders::readTiffRows(const Job& job)
     if (fax && (bits != 1 || samples != 1))
         return failed(IQImageIO::damagedMessage());
 
-    Layout layout;
+    TiffLayout layout;
     QImage::Format wholeFormat = QImage::Format_ARGB32;
-    const bool readable = layoutOf(tiff, &layout, &wholeFormat);
+    const bool readable = tiffLayoutOf(tiff, &layout, &wholeFormat);
     Result result;
     if (!judgeHeader(job, stored, IQImageLimits::weighedByReaders(wholeFormat), turn, &result,
                      fax ? IQImageLimits::faxLeastBytes(height) : -1))
@@ -418,7 +418,7 @@ IQImageDecoders::Result IQImageDecoders::readTiffRows(const Job& job)
             else if (grey)
                 convertGreyRow(scanLine.data(), layout, image.scanLine(int(y)), int(width));
             else
-                convertRow(scanLine.data(), layout, reinterpret_cast<QRgb*>(image.scanLine(int(y))), int(width),
+                convertTiffRow(scanLine.data(), layout, reinterpret_cast<QRgb*>(image.scanLine(int(y))), int(width),
                            false);
         }
         result.image = transformed(std::move(image), turn);
@@ -451,7 +451,7 @@ IQImageDecoders::Result IQImageDecoders::readTiffRows(const Job& job)
             convertGreyRow(scanLine.data(), layout, samples, int(width));
             scaler.addGreyRow(samples);
         } else {
-            convertRow(scanLine.data(), layout, pixels.data(), int(width));
+            convertTiffRow(scanLine.data(), layout, pixels.data(), int(width));
             scaler.addRow(pixels.data());
         }
     }

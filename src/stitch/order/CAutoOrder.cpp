@@ -9,8 +9,6 @@
 #include <new>
 
 namespace {
-constexpr double kLinkLimit = 1650.0; // a link scoring this or more is not good (rows, columns, rings)
-constexpr double kTileLimit = 2050.0; // the same for tiles
 
 int IntSqrt(int n)
 {

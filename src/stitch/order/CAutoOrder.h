@@ -8,6 +8,11 @@ class CImage;
 class CStitchElement;
 class CStitchOptions;
 
+// A link scoring this or more is not good (rows, columns, rings); kTileLimit
+// the same for a tile's link.
+inline constexpr double kLinkLimit = 1650.0;
+inline constexpr double kTileLimit = 2050.0;
+
 // A neighbour candidate of one image: where the other image sits in the grid
 // as loaded, where its origin lies in this image's pixels on the ordering
 // layer (rows in memory order), and how well the two agree (lower is better).

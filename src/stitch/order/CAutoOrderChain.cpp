@@ -12,7 +12,6 @@
 #include <new>
 
 namespace {
-constexpr double kLinkLimit = 1650.0;
 
 const ORDER_PARAM* FindRecord(const COrderList* list, tagPOINT position, int* place)
 {

@@ -12,7 +12,6 @@
 #include <new>
 
 namespace {
-constexpr double kTileLimit = 2050.0;
 
 const ORDER_PARAM* FindTileRecord(const COrderList* list, tagPOINT position)
 {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kHalfTurn = 3.141592653589793;
 
 // The two bins (and their shares) of one coordinate.
 struct Spread
@@ -46,10 +46,10 @@ Spread spreadWrapped(float v)
 
 float wrapAngle(float t)
 {
-    if (t > kPi)
-        t -= float(2 * kPi);
-    else if (t < -kPi)
-        t += float(2 * kPi);
+    if (t > kHalfTurn)
+        t -= float(2 * kHalfTurn);
+    else if (t < -kHalfTurn)
+        t += float(2 * kHalfTurn);
     return t;
 }
 
@@ -265,13 +265,13 @@ void houghCluster(std::vector<KeypointMatch>& matches)
     std::vector<float> accumulator(kSiftHoughCells, 0.0f);
     for (size_t i = 0; i < n; ++i)
         HoughAddValue(accumulator.data(), float((dx[i] - rx.min) * kx), float((dy[i] - ry.min) * ky),
-                      float((dt[i] + kPi) * 4 / kPi), float((ds[i] - rs.min) * ks), 1.0f);
+                      float((dt[i] + kHalfTurn) * 4 / kHalfTurn), float((ds[i] - rs.min) * ks), 1.0f);
     float b1, b2, b3, b4;
     HoughGetPeak(accumulator.data(), &b1, &b2, &b3, &b4);
-    const double px = rx.min + b1 / kx, py = ry.min + b2 / ky, pt = b3 * kPi / 4 - kPi, ps = rs.min + b4 / ks;
+    const double px = rx.min + b1 / kx, py = ry.min + b2 / ky, pt = b3 * kHalfTurn / 4 - kHalfTurn, ps = rs.min + b4 / ks;
     removeInOrder(matches, 42, [&](size_t i) {
         return px - 0.5 / kx <= dx[i] && dx[i] <= px + 1.5 / kx && py - 0.5 / ky <= dy[i]
-            && dy[i] <= py + 1.5 / ky && pt - kPi / 8 <= dt[i] && dt[i] <= pt + 3 * kPi / 8
+            && dy[i] <= py + 1.5 / ky && pt - kHalfTurn / 8 <= dt[i] && dt[i] <= pt + 3 * kHalfTurn / 8
             && ps - 0.5 / ks <= ds[i] && ds[i] <= ps + 1.5 / ks;
     });
 }
