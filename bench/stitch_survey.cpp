@@ -306,6 +306,12 @@ Outcome runOurs(const SetPlan& plan, const MovingSubject& set, const QStringList
     outcome.code = code;
     if (code != 0 || result.isNull()) {
         outcome.verdict = Verdict::Refused;
+        if (verbose && !engine.unmatchedPhotos().isEmpty()) {
+            QStringList views;
+            for (const QString& name : engine.unmatchedPhotos())
+                views << QString::number(viewOfFile.value(name, -1));
+            std::printf("    ours refused, views named: %s\n", qPrintable(views.join(QLatin1Char(' '))));
+        }
         return outcome;
     }
     if (!panorama.isEmpty())

@@ -66,7 +66,11 @@ public:
     // photos' names, each once in grid order, go to the job's
     // m_UnmatchedNames. A guess weighs on every style: a row or column has
     // no other way between the two photos, and a ring or a tile averages
-    // every pair's turn into the photos' places.
+    // every pair's turn into the photos' places. Only in a tile the whole
+    // set's fit (BundleAdjust) has re-placed, where the pairs that stand
+    // join every photo, do its faint pairs stand too: each then lies where
+    // the fit of the whole set puts it (a top row of leaf veins where block
+    // matching found nothing in one overlap, a tile's corner of bokeh).
     //
     // Measured (dip): the unmatched pair of the tests that the coarse
     // offset places rightly, an out-of-focus background in a column, 4.2.
@@ -398,4 +402,7 @@ private:
     // element's twin list holds them rounded to whole pixels of the
     // working layer. Empty for the other pairs.
     std::vector<std::vector<double>> m_FeatureTwins;
+    // Whether the last BundleAdjust re-placed every pair from the whole
+    // set's fit.
+    bool m_bSetFitted = false;
 };

@@ -397,6 +397,7 @@ int CStitchAlign::BundleAdjust(int working)
 {
     CStitchOptions* job = m_pOptions;
     CStitchMatrix& grid = job->m_Matrix;
+    m_bSetFitted = false;
     if (job->m_Method == StitchMethodTelephoto || !(job->m_dFocalLength > 0.0)
         || grid.m_lCount < 2 || !grid.m_pElements)
         return StitchOk;
@@ -733,5 +734,6 @@ int CStitchAlign::BundleAdjust(int working)
         CStitchTransform& t = p.where.horizontal ? e->m_RightTransform : e->m_LowerTransform;
         std::copy(relative.m, relative.m + 9, t.m_Matrix);
     }
+    m_bSetFitted = true;
     return StitchOk;
 }

@@ -15,6 +15,16 @@ int CStitchAlign::RequireMatchedPairs()
     const int cells = grid.m_lCols * grid.m_lRows;
     std::vector<bool> named(size_t(std::max(cells, 0)), false);
     const int layer = AgreementLayer();
+    // Cells joined by pairs that stand on their own evidence.
+    std::vector<int> group(size_t(std::max(cells, 0)));
+    for (int i = 0; i < cells; ++i)
+        group[size_t(i)] = i;
+    auto root = [&group](int i) {
+        while (group[size_t(i)] != i)
+            i = group[size_t(i)] = group[size_t(group[size_t(i)])];
+        return i;
+    };
+    std::vector<NeighbourPair> weak;
     for (const NeighbourPair& p : NeighbourPairs(grid)) {
         CStitchElement* e = grid.GetElement(p.col, p.row);
         CStitchElement* n = grid.GetElement(p.nextCol, p.nextRow);
@@ -25,13 +35,28 @@ int CStitchAlign::RequireMatchedPairs()
         // A tile pair left without twins has no model of its own to doubt.
         if (twins.m_lCount == 0)
             continue;
-        if (measured && Judged(p.col, p.row, p.horizontal, layer))
-            continue;
-        if (PlacementDip(p.col, p.row, p.horizontal, layer) >= kMinimumDip)
-            continue;
-        named[size_t(p.row * grid.m_lCols + p.col)] = true;
-        named[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
+        const bool stands = (measured && Judged(p.col, p.row, p.horizontal, layer))
+            || PlacementDip(p.col, p.row, p.horizontal, layer) >= kMinimumDip;
+        if (stands)
+            group[size_t(root(p.row * grid.m_lCols + p.col))] = root(p.nextRow * grid.m_lCols + p.nextCol);
+        else
+            weak.push_back(p);
     }
+    // In a tile the set's fit places every photo from the pairs that stand;
+    // where those join them all, a faint pair between two photos so placed
+    // takes its place from them (had its own twins disagreed with theirs,
+    // the fit would have refused the set).
+    bool spanned = grid.m_Style == StitchStyleTile && m_bSetFitted && !weak.empty();
+    for (int i = 0, first = -1; spanned && i < cells; ++i)
+        if (grid.GetElement(i % grid.m_lCols, i / grid.m_lCols)) {
+            first = first < 0 ? i : first;
+            spanned = root(i) == root(first);
+        }
+    if (!spanned)
+        for (const NeighbourPair& p : weak) {
+            named[size_t(p.row * grid.m_lCols + p.col)] = true;
+            named[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
+        }
     NameUnmatched(named);
     return job->m_UnmatchedNames.isEmpty() ? int(StitchOk) : int(StitchPairUnmatched);
 }

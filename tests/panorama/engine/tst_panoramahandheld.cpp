@@ -97,6 +97,12 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // Huber's rule it drew the corner photo 4.8 pixels off.
     QTest::newRow("tile 3 x 3, garden") << MovingSubject::matePhoto("Garden.jpg") << 3 << 3 << 3 << 0.37 << 94
                                         << true;
+    // Leaf veins, the grid guessed upside down: block matching found
+    // nothing in one pair of the top row, though its overlap is all veins,
+    // and both its photos are held by pairs that stand; placed by them, the
+    // pair must not refuse the set.
+    QTest::newRow("tile 3 x 3, leaf veins, a pair unmatched")
+        << MovingSubject::matePhoto("Blinds.jpg") << 3 << 3 << 3 << 0.33 << 13 << true;
     // Wood grain whose top row is all blur: no pair of that row has twins
     // of its own, each of its photos hangs from the row below, and the
     // straight lens fitted without those overlaps put the row's pairs 2.8
