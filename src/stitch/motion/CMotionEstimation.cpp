@@ -144,6 +144,7 @@ bool CMotionEstimation::RobustMotionEstimation(double P[][3], double Q[][3], int
     // were tried one by one.
     struct Trial
     {
+        Trial(int left, int alsoLeft) : i(left), j(alsoLeft) {}
         int i, j; // twins left out (j = -1: only i)
         bool fitted = false;
         double value = 0.0;
@@ -153,11 +154,11 @@ bool CMotionEstimation::RobustMotionEstimation(double P[][3], double Q[][3], int
     try {
         trials.reserve(size_t(n) + (n >= 6 ? size_t(n) * size_t(n - 1) / 2 : 0));
         for (int i = 0; i < n; ++i)
-            trials.push_back(Trial{i, -1});
+            trials.emplace_back(i, -1);
         if (n >= 6)
             for (int i = 0; i < n; ++i)
                 for (int j = i + 1; j < n; ++j)
-                    trials.push_back(Trial{i, j});
+                    trials.emplace_back(i, j);
     } catch (const std::bad_alloc&) {
         return true; // the fit of every twin stands
     }
