@@ -1,4 +1,5 @@
 #include "stitch/align/CStitchAlign.h"
+#include "stitch/align/JoinedCells.h"
 
 #include "stitch/job/CStitchElement.h"
 #include "stitch/job/CStitchOptions.h"
@@ -366,29 +367,14 @@ bool DropStrayTwins(const std::vector<Mat3>& turns, double f, double limit, Bund
 // Whether the used pairs join every element that has a used or unused pair.
 bool Connected(int count, const std::vector<BundlePair>& pairs, int skip)
 {
-    std::vector<int> parent(static_cast<size_t>(count), 0);
-    for (int i = 0; i < count; ++i)
-        parent[size_t(i)] = i;
-    auto root = [&](int i) {
-        while (parent[size_t(i)] != i)
-            i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
-        return i;
-    };
+    std::vector<std::pair<int, int>> links;
     std::vector<bool> involved(static_cast<size_t>(count), false);
     for (size_t i = 0; i < pairs.size(); ++i) {
         involved[size_t(pairs[i].a)] = involved[size_t(pairs[i].b)] = true;
         if (pairs[i].used && int(i) != skip)
-            parent[size_t(root(pairs[i].a))] = root(pairs[i].b);
+            links.emplace_back(pairs[i].a, pairs[i].b);
     }
-    int first = -1;
-    for (int i = 0; i < count; ++i)
-        if (involved[size_t(i)]) {
-            if (first < 0)
-                first = root(i);
-            else if (root(i) != first)
-                return false;
-        }
-    return true;
+    return JoinsAll(count, links, involved);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "stitch/align/CStitchAlign.h"
+#include "stitch/align/JoinedCells.h"
 
 #include "stitch/job/CStitchElement.h"
 #include "stitch/job/CStitchOptions.h"
 #include "stitch/job/NeighbourPairs.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 int CStitchAlign::RequireMatchedPairs()
@@ -16,14 +18,7 @@ int CStitchAlign::RequireMatchedPairs()
     std::vector<bool> named(size_t(std::max(cells, 0)), false);
     const int layer = AgreementLayer();
     // Cells joined by pairs that stand on their own evidence.
-    std::vector<int> group(size_t(std::max(cells, 0)));
-    for (int i = 0; i < cells; ++i)
-        group[size_t(i)] = i;
-    auto root = [&group](int i) {
-        while (group[size_t(i)] != i)
-            i = group[size_t(i)] = group[size_t(group[size_t(i)])];
-        return i;
-    };
+    std::vector<std::pair<int, int>> standing;
     std::vector<NeighbourPair> weak;
     for (const NeighbourPair& p : NeighbourPairs(grid)) {
         CStitchElement* e = grid.GetElement(p.col, p.row);
@@ -38,7 +33,7 @@ int CStitchAlign::RequireMatchedPairs()
         const bool stands = (measured && Judged(p.col, p.row, p.horizontal, layer))
             || PlacementDip(p.col, p.row, p.horizontal, layer) >= kMinimumDip;
         if (stands)
-            group[size_t(root(p.row * grid.m_lCols + p.col))] = root(p.nextRow * grid.m_lCols + p.nextCol);
+            standing.emplace_back(p.row * grid.m_lCols + p.col, p.nextRow * grid.m_lCols + p.nextCol);
         else
             weak.push_back(p);
     }
@@ -46,12 +41,10 @@ int CStitchAlign::RequireMatchedPairs()
     // where those join them all, a faint pair between two photos so placed
     // takes its place from them (had its own twins disagreed with theirs,
     // the fit would have refused the set).
-    bool spanned = grid.m_Style == StitchStyleTile && m_bSetFitted && !weak.empty();
-    for (int i = 0, first = -1; spanned && i < cells; ++i)
-        if (grid.GetElement(i % grid.m_lCols, i / grid.m_lCols)) {
-            first = first < 0 ? i : first;
-            spanned = root(i) == root(first);
-        }
+    std::vector<bool> held(size_t(std::max(cells, 0)), false);
+    for (int i = 0; i < cells; ++i)
+        held[size_t(i)] = grid.GetElement(i % grid.m_lCols, i / grid.m_lCols) != nullptr;
+    const bool spanned = grid.m_Style == StitchStyleTile && m_bSetFitted && JoinsAll(cells, standing, held);
     if (!spanned)
         for (const NeighbourPair& p : weak) {
             named[size_t(p.row * grid.m_lCols + p.col)] = true;
