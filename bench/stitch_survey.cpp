@@ -27,6 +27,10 @@
 // the fifth is held out of all tuning: ColorfulCups, FreshFlower, LadyBird
 // and summer_1am. By default the survey runs the other 19 (171 sets);
 // --held-out runs only the held-out four (36 sets), --all both.
+// --independent runs a third group, never looked at while the engine was
+// tuned: the photographs of lomiri-wallpapers-16.04 and -20.04 (Debian;
+// the drawn and rendered ones left out), 15 in all, 135 sets, the same
+// nine kinds, a moving subject cut from the group's next photograph.
 //
 // The judge works pair by pair against the render's truth. An overlapping
 // pair is two views of which at least a fifth of one's pixels truly lie
@@ -111,17 +115,22 @@ const char* kindName(Kind kind)
     }
 }
 
+enum class Group { Tuning, HeldOut, Independent };
+
 struct Photo
 {
     QString name;
     QString path;
-    bool heldOut = false;
+    Group group = Group::Tuning;
 };
 
-// The photographs, by name (case aside); every fifth from the fifth held out.
+// The photographs: mate's and plasma's by name (case aside), every fifth
+// from the fifth held out; then the independent group, by name, after
+// them so that the first two groups' sets keep their variants.
 const QList<Photo>& photos()
 {
     static const QList<Photo> list = [] {
+        auto byName = [](const Photo& a, const Photo& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; };
         // mate-backgrounds' nature set, and the plasma wallpapers that are
         // photographs.
         static const char* const mate[] = {"Aqua", "Blinds", "Dune", "FreshFlower", "Garden", "GreenMeadow",
@@ -134,11 +143,25 @@ const QList<Photo>& photos()
             out << Photo{QLatin1String(name), MovingSubject::matePhoto((std::string(name) + ".jpg").c_str())};
         for (const char* name : plasma)
             out << Photo{QLatin1String(name), MovingSubject::plasmaPhoto(name)};
-        std::sort(out.begin(), out.end(),
-                  [](const Photo& a, const Photo& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
+        std::sort(out.begin(), out.end(), byName);
         for (int i = 0; i < out.size(); ++i)
-            out[i].heldOut = i % 5 == 4;
-        return out;
+            out[i].group = i % 5 == 4 ? Group::HeldOut : Group::Tuning;
+        // lomiri's wallpapers that are photographs, files named "<name>_by_<author>.jpg".
+        static const char* const lomiri[] = {
+            "Bridge_by_Sander_Klootwijk", "Dragonfly_by_Bolly",         "Kleiber_by_Lukas_Baubkus",
+            "Picture_0B_by_freespace",    "Picture_1A_by_freespace",    "Wine_by_Jakkub_Mede",
+            "aitzgorri_by_Aitzol_Berasategi", "analogpattern_by_Peter_Nerlich", "free_by_Peter_Nerlich",
+            "friends_by_Aitzol_Berasategi", "greentock_by_Peter_Nerlich", "life_by_Aitzol_Berasategi",
+            "picosdeeuropa_by_Aitzol_Berasategi", "seeding_by_Clements_Engelhardt", "sunset_by_Aitzol_Berasategi"};
+        QList<Photo> independent;
+        for (const char* file : lomiri) {
+            const QString name = QLatin1String(file);
+            independent << Photo{name.section(QStringLiteral("_by_"), 0, 0),
+                                 QStringLiteral("/usr/share/backgrounds/") + name + QStringLiteral(".jpg"),
+                                 Group::Independent};
+        }
+        std::sort(independent.begin(), independent.end(), byName);
+        return out + independent;
     }();
     return list;
 }
@@ -185,7 +208,7 @@ QList<SetPlan> allSets()
                 if (plan.kind == Kind::SubjectRow4) {
                     // The subject comes from the next photograph on the same side of the split.
                     int q = (p + 1) % list.size();
-                    while (list[q].heldOut != list[p].heldOut)
+                    while (list[q].group != list[p].group)
                         q = (q + 1) % list.size();
                     s.subjectPhoto = list[q].path;
                     s.shape = (p / 2) % 2 ? MovingSubject::Shape::Egg : MovingSubject::Shape::Figure;
@@ -426,7 +449,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    bool sample = false, heldOut = false, all = false, listOnly = false, verbose = false, withOpenCv = true;
+    bool sample = false, heldOut = false, independent = false, all = false, listOnly = false, verbose = false,
+         withOpenCv = true;
     QString only, keep;
     int threads = 0;
     for (int i = 1; i < argc; ++i) {
@@ -435,6 +459,8 @@ int main(int argc, char** argv)
             sample = true;
         else if (arg == "--held-out")
             heldOut = true;
+        else if (arg == "--independent")
+            independent = true;
         else if (arg == "--all")
             all = true;
         else if (arg == "--list")
@@ -451,7 +477,7 @@ int main(int argc, char** argv)
             threads = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr,
-                         "usage: %s [--sample] [--held-out | --all] [--only TEXT] [--threads N] [--no-opencv] "
+                         "usage: %s [--sample] [--held-out | --all | --independent] [--only TEXT] [--threads N] [--no-opencv] "
                          "[--list] [--verbose] [--views FOLDER]\n",
                          argv[0]);
             return 2;
@@ -464,10 +490,19 @@ int main(int argc, char** argv)
     }
     QGuiApplication app(argc, argv);
 
+    auto chosen = [&](Group group) {
+        if (independent)
+            return group == Group::Independent;
+        if (all)
+            return group != Group::Independent;
+        return group == (heldOut ? Group::HeldOut : Group::Tuning);
+    };
     for (const Photo& photo : photos())
-        if (photo.path.isEmpty() || !QFileInfo::exists(photo.path)) {
-            std::fprintf(stderr, "missing photograph %s (mate-backgrounds and plasma-workspace-wallpapers needed)\n",
-                         qPrintable(photo.name));
+        if (chosen(photo.group) && (photo.path.isEmpty() || !QFileInfo::exists(photo.path))) {
+            std::fprintf(stderr, "missing photograph %s (%s needed)\n", qPrintable(photo.name),
+                         photo.group == Group::Independent
+                             ? "lomiri-wallpapers-16.04 and lomiri-wallpapers-20.04"
+                             : "mate-backgrounds and plasma-workspace-wallpapers");
             return 1;
         }
 
@@ -475,8 +510,7 @@ int main(int argc, char** argv)
     const QList<SetPlan> every = allSets();
     for (int i = 0; i < every.size(); ++i) {
         const SetPlan& plan = every[i];
-        const bool held = photos()[plan.photo].heldOut;
-        if (!all && held != heldOut)
+        if (!chosen(photos()[plan.photo].group))
             continue;
         if (!only.isEmpty() && !plan.name.contains(only))
             continue;
@@ -509,7 +543,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%d sets from %s photographs%s\n", int(sets.size()),
-                all ? "all" : heldOut ? "the held-out" : "the tuning", sample ? " (sample)" : "");
+                independent ? "the independent" : all ? "all" : heldOut ? "the held-out" : "the tuning",
+                sample ? " (sample)" : "");
     std::printf("%-28s %-26s | %-8s %6s %8s %7s | %-8s %6s %8s %7s\n", "set", "kind", "ours", "code", "worst_px", "s",
                 "opencv", "code", "worst_px", "s");
     Tally ours[int(Kind::Count)], peer[int(Kind::Count)];
