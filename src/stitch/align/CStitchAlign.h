@@ -155,7 +155,11 @@ public:
     // Whether a judged pair does not show one scene under its alignment
     // (two places, a wrong neighbour, parallax or a near wall no turn of
     // the camera explains). Refused when less than kMinimumAgreeing of its
-    // textured overlap agrees, or less than kMinimumClose agrees closely.
+    // textured overlap agrees, or less than kMinimumClose agrees closely,
+    // or less than kMinimumCloseUncorrelated where a quarter of it or more
+    // correlates not at all (weakest at most 0): there a textured subject
+    // that moved may have drawn the twins onto itself, the blurred rest of
+    // the overlap left off.
     // Overlaps whose detail stays under kJudgedDetail (sky, fog, a blurred
     // background) are not judged: noise outweighs what they show, and they
     // would be turned away as often right as wrong.
@@ -196,10 +200,19 @@ public:
     //   in a garden 0.31, 0.17, 1.00; faint overlaps (detail 1.5 to 2)
     //   of pairs 20 to 48 pixels off 0.00 to 0.30, 0.00, and of pairs
     //   0.2 to 8 pixels off 0.91 to 1.00, 0.57 to 0.90.
+    // - photographs of another package, never tuned on: an egg a quarter
+    //   of the view high moved across a row's blurred autumn trees drew
+    //   every twin block matching found, leaving the trees 46 pixels off:
+    //   0.32, 0.25 (weakest -0.13); the pairs of its sets that join 0.59
+    //   and up, 0.56 and up. Eggs of blinds, planks, raindrops and night
+    //   sky moved across rows of blurred leaves, petals, flowers, sand,
+    //   wood and meadow (80 sets): a pair drawn 52 pixels off 0.47, 0.31
+    //   (weakest -0.22); pairs that join 0.45 and up, 0.45 and up
+    //   (weakest 0.11 and up).
     // Kept does not separate them (1.00 and 0.68 on wrong pairs, 0.48 on
-    // a right one), and agreeing alone only narrowly (0.31 and 0.37 off,
-    // 0.44 right); closely agreeing cells are what a moving subject leaves
-    // and a loose fit lacks.
+    // a right one), and agreeing alone only narrowly (0.31, 0.32 and 0.37
+    // off, 0.44 right); closely agreeing cells are what a moving subject
+    // leaves and a loose fit lacks.
     //
     // Every neighbour pair of the grid that has a model, measured on the
     // agreement layer: a refused pair ends the stitch with
@@ -208,8 +221,9 @@ public:
     int VerifyPairs();
     static constexpr double kCellAgreement = 0.7;
     static constexpr double kCellClose = 0.9;
-    static constexpr double kMinimumAgreeing = 0.3;
+    static constexpr double kMinimumAgreeing = 0.4;
     static constexpr double kMinimumClose = 0.25;
+    static constexpr double kMinimumCloseUncorrelated = 0.4;
     static constexpr double kMinimumDetail = 2.0;
     static constexpr double kJudgedDetail = 1.5;
     static constexpr int kMinimumSamples = 400;

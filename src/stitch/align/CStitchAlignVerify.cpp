@@ -405,6 +405,10 @@ bool CStitchAlign::Refused(const PairAgreement& agreement)
         return false;
     if (agreement.agreeing < kMinimumAgreeing)
         return true;
+    // A quarter or more of the overlap's detail correlating not at all
+    // leaves the part that agrees closely to say which side moved.
+    if (agreement.weakest <= 0.0 && agreement.close < kMinimumCloseUncorrelated)
+        return true;
     return agreement.close < kMinimumClose;
 }
 

@@ -23,6 +23,8 @@ private slots:
     void stitchesOrRefuses();
     void findsTheOrder_data();
     void findsTheOrder();
+    void subjectDrawsNoWrongJoin_data();
+    void subjectDrawsNoWrongJoin();
 
 private:
     // The columns that say which set is rendered: scene, style, cols, rows,
@@ -176,6 +178,27 @@ void TestPanoramaHandHeld::findsTheOrder()
     QFETCH(QList<int>, given);
     QFETCH(QString, subject);
     stitchAndJudge(true, given, subject);
+}
+
+void TestPanoramaHandHeld::subjectDrawsNoWrongJoin_data()
+{
+    addSetColumns();
+    QTest::addColumn<QString>("subject");
+    // An egg cut from the blinds moves through the middle overlap of a row
+    // whose own detail is blurred: block matching's twins all sit on the
+    // egg, and the pair was joined with the background 45 and 52 pixels
+    // off. In the first most of the overlap disagrees; in the second a
+    // quarter of it correlates not at all and little agrees closely.
+    QTest::newRow("row of 4, petals in blur") << MovingSubject::matePhoto("Garden.jpg") << 0 << 4 << 1 << 0.34 << 501
+                                              << MovingSubject::matePhoto("Blinds.jpg");
+    QTest::newRow("row of 4, fallen leaves") << MovingSubject::plasmaPhoto("FallenLeaf") << 0 << 4 << 1 << 0.34
+                                             << 569 << MovingSubject::matePhoto("Blinds.jpg");
+}
+
+void TestPanoramaHandHeld::subjectDrawsNoWrongJoin()
+{
+    QFETCH(QString, subject);
+    stitchAndJudge(false, {}, subject);
 }
 
 void TestPanoramaHandHeld::stitchAndJudge(bool joinable, QList<int> given, const QString& subject)
