@@ -142,6 +142,11 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // consensus. Block matching put the middle pair 17 pixels off.
     QTest::newRow("row of 4, grey stripes") << MovingSubject::plasmaPhoto("Grey") << 0 << 4 << 1 << 0.37 << 115
                                             << false;
+    // Petals out of focus: block matching placed one pair by three twins,
+    // the features matched it without agreeing on a place, and nothing else
+    // in a row checks it; it was joined 7 pixels off.
+    QTest::newRow("row of 5, flowers in blur, a pair on three twins")
+        << MovingSubject::matePhoto("YellowFlower.jpg") << 0 << 5 << 1 << 0.33 << 958 << false;
 }
 
 void TestPanoramaHandHeld::stitchesOrRefuses()
