@@ -477,8 +477,8 @@ int main(int argc, char** argv)
             threads = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr,
-                         "usage: %s [--sample] [--held-out | --all | --independent] [--only TEXT] [--threads N] [--no-opencv] "
-                         "[--list] [--verbose] [--views FOLDER]\n",
+                         "usage: %s [--sample] [--held-out | --all | --independent] [--only TEXT] [--threads N] "
+                         "[--no-opencv] [--list] [--verbose] [--views FOLDER]\n",
                          argv[0]);
             return 2;
         }

@@ -271,9 +271,9 @@ public:
     // the 86 that came back right; on 36 sets of 4 photographs kept aside,
     // all 5 wrong sets fell under half, the one right set did not. 0 when
     // enough pairs are confirmed or none was asked.
-    // Outside a tile, one unconfirmed pair is enough where block matching
-    // placed it by fewer than kSiftMinimumTwins twins: with no loop for
-    // the set's fit to check it by, nothing but those few twins says where
+    // Outside a tile (only a tile's fit overrules a pair by the rest), one
+    // unconfirmed pair is enough where block matching placed it by fewer
+    // than kSiftMinimumTwins twins: nothing but those few twins says where
     // it lies. Such pairs: a sunset's haze 28 and 7 px off (photographs
     // never tuned on), petals out of focus 7 px off; none in the 259 rows
     // and columns of the surveys that join right.
