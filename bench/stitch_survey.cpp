@@ -59,7 +59,8 @@
 // ours over OpenCV's, summed over the sets of a kind.
 //
 // Options: --sample (about ten sets spread over every kind, for a quick
-// look), --held-out, --all, --only <text> (sets whose name contains it),
+// look), --held-out, --all, --independent, --probes (the extra sets of
+// probeSets below), --only <text> (sets whose name contains it),
 // --threads <n> (both stitchers on n threads), --no-opencv, --list (the
 // sets of the selection, each with its overlap, variant and the order its
 // views are handed over in, nothing stitched), --verbose (every pair),
@@ -91,6 +92,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <random>
 #include <vector>
@@ -231,6 +233,66 @@ QList<SetPlan> allSets()
             out << plan;
         }
     }
+    return out;
+}
+
+// Two families of extra sets from the tuning photographs, outside the
+// survey's own count, that measured two of the pair checks' limits:
+// eggs cut from four photographs moved through the middle overlap of rows
+// of 4 whose own detail is blurred (80 sets), and rows of 4 and 5 and
+// columns of 3 rendered anew (192 sets).
+QList<SetPlan> probeSets()
+{
+    const QList<Photo>& list = photos();
+    auto photoNamed = [&list](const char* name) {
+        for (int i = 0; i < list.size(); ++i)
+            if (list[i].name == QLatin1String(name))
+                return i;
+        return -1;
+    };
+    QList<SetPlan> out;
+    auto add = [&out](SetPlan plan, int style, int cols, int rows) {
+        MovingSubject::Setup& s = plan.setup;
+        s.width = 480;
+        s.maxRoll = 2.5;
+        s.style = style, s.cols = cols, s.rows = rows;
+        for (int i = 0; i < cols * rows; ++i)
+            plan.order << i;
+        out << plan;
+    };
+    static const char* const blurred[] = {"Garden", "YellowFlower", "TwoWings", "Kite",        "FallenLeaf",
+                                          "Dune",   "Path",         "EveningGlow", "GreenMeadow", "Wood"};
+    static const char* const subjects[] = {"DarkestHour", "Blinds", "ColdRipple", "RainDrops"};
+    for (int p = 0; p < int(std::size(blurred)); ++p)
+        for (int v = 0; v < 8; ++v) {
+            SetPlan plan;
+            plan.kind = Kind::SubjectRow4;
+            plan.photo = photoNamed(blurred[p]);
+            MovingSubject::Setup& s = plan.setup;
+            s.scene = list[plan.photo].path;
+            s.overlap = 0.33 + 0.01 * (v % 5);
+            s.variant = 500 + 17 * p + v;
+            s.subjectPhoto = list[photoNamed(subjects[v % 4])].path;
+            s.shape = MovingSubject::Shape::Egg;
+            s.pair = 1;
+            plan.name = list[plan.photo].name + QStringLiteral("/egg-%1-%2").arg(s.variant).arg(subjects[v % 4]);
+            add(plan, 0, 4, 1);
+        }
+    static const char* const plain[] = {"Aqua", "Storm",  "Kite",   "DarkestHour",  "Dune",         "EveningGlow",
+                                        "Path", "GreenMeadow", "Garden", "YellowFlower", "OneStandsOut", "Wood"};
+    for (int p = 0; p < int(std::size(plain)); ++p)
+        for (int v = 0; v < 16; ++v) {
+            SetPlan plan;
+            plan.photo = photoNamed(plain[p]);
+            MovingSubject::Setup& s = plan.setup;
+            s.scene = list[plan.photo].path;
+            s.overlap = 0.33 + 0.01 * (v % 5);
+            s.variant = 800 + 17 * p + v;
+            const bool column = v % 4 == 3;
+            plan.kind = column ? Kind::Column3 : v % 2 ? Kind::Row5 : Kind::Row4;
+            plan.name = list[plan.photo].name + QStringLiteral("/probe-%1").arg(s.variant);
+            add(plan, column ? 1 : 0, column ? 1 : v % 2 ? 5 : 4, column ? 3 : 1);
+        }
     return out;
 }
 
@@ -449,8 +511,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    bool sample = false, heldOut = false, independent = false, all = false, listOnly = false, verbose = false,
-         withOpenCv = true;
+    bool sample = false, heldOut = false, independent = false, probes = false, all = false, listOnly = false,
+         verbose = false, withOpenCv = true;
     QString only, keep;
     int threads = 0;
     for (int i = 1; i < argc; ++i) {
@@ -461,6 +523,8 @@ int main(int argc, char** argv)
             heldOut = true;
         else if (arg == "--independent")
             independent = true;
+        else if (arg == "--probes")
+            probes = true;
         else if (arg == "--all")
             all = true;
         else if (arg == "--list")
@@ -477,7 +541,7 @@ int main(int argc, char** argv)
             threads = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr,
-                         "usage: %s [--sample] [--held-out | --all | --independent] [--only TEXT] [--threads N] "
+                         "usage: %s [--sample] [--held-out | --all | --independent | --probes] [--only TEXT] [--threads N] "
                          "[--no-opencv] [--list] [--verbose] [--views FOLDER]\n",
                          argv[0]);
             return 2;
@@ -491,6 +555,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 
     auto chosen = [&](Group group) {
+        if (probes)
+            return group == Group::Tuning;
         if (independent)
             return group == Group::Independent;
         if (all)
@@ -507,7 +573,7 @@ int main(int argc, char** argv)
         }
 
     QList<SetPlan> sets;
-    const QList<SetPlan> every = allSets();
+    const QList<SetPlan> every = probes ? probeSets() : allSets();
     for (int i = 0; i < every.size(); ++i) {
         const SetPlan& plan = every[i];
         if (!chosen(photos()[plan.photo].group))
@@ -543,7 +609,11 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%d sets from %s photographs%s\n", int(sets.size()),
-                independent ? "the independent" : all ? "all" : heldOut ? "the held-out" : "the tuning",
+                probes       ? "the probes' tuning"
+                : independent ? "the independent"
+                : all         ? "all"
+                : heldOut     ? "the held-out"
+                              : "the tuning",
                 sample ? " (sample)" : "");
     std::printf("%-28s %-26s | %-8s %6s %8s %7s | %-8s %6s %8s %7s\n", "set", "kind", "ours", "code", "worst_px", "s",
                 "opencv", "code", "worst_px", "s");
