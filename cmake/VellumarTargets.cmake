@@ -215,7 +215,9 @@ function(vellumar_tests folder)
       endif()
       target_precompile_headers(${target} REUSE_FROM ${pch})
     endif()
-    add_test(NAME ${folder}/${name} COMMAND ${target})
+    # Without Qt Test's crash handler, which would take the fatal signals
+    # from the sanitizers: their reports say which thread crashed, and where.
+    add_test(NAME ${folder}/${name} COMMAND ${target} -nocrashhandler)
     vellumar_test_environment(${folder}/${name} ${target})
   endforeach()
 endfunction()
