@@ -10,6 +10,8 @@
 
 #include <libraw/libraw.h>
 
+#include <mutex>
+
 namespace {
 
 struct ProcessedImageFree
@@ -22,6 +24,14 @@ using ProcessedImage = std::unique_ptr<libraw_processed_image_t, ProcessedImageF
 // QImageReader, which reports no more than "Unable to read image data";
 // the reader's owner, on the same thread, takes the reason from here.
 thread_local QString lastReadFailure;
+
+// LibRaw 0.20's four-colour (VNG) interpolation, which four_color_rgb
+// selects, walks its table of terms through a pointer that every instance
+// shares: two processing steps at once read each other's place in the
+// table, build wrong neighbour offsets and write outside the image. The
+// processing step is therefore taken one at a time in the process; the
+// decoding of files (unpack) and the previews still run side by side.
+std::mutex processingLock;
 
 } // namespace
 
@@ -195,7 +205,11 @@ QImage RawIOHandlerPrivate::decodeSensor()
     const QString part = QStringLiteral("sensor data");
     if (!unpackOnce(rawUnpacked, &LibRaw::unpack, part))
         return {};
-    int code = processor->dcraw_process();
+    int code = LIBRAW_SUCCESS;
+    {
+        const std::lock_guard<std::mutex> one(processingLock);
+        code = processor->dcraw_process();
+    }
     if (code != LIBRAW_SUCCESS) {
         fail(QStringLiteral("cannot process the sensor data"), code);
         return {};

@@ -16,7 +16,8 @@ class RawIOHandlerPrivate;
 // in either dimension; then it returns the preview, scaled to the wanted
 // size. Either road yields an upright QImage::Format_RGB32 image of exactly
 // the wanted size. A handler is used on one thread at a time; handlers on
-// different threads are independent.
+// different threads are independent, save that their processing of sensor
+// data (LibRaw's interpolation) runs one at a time.
 class RawIOHandler : public QImageIOHandler
 {
 public:

@@ -66,6 +66,7 @@ private slots:
     void emptyScaledSizeFails();
     void allocationLimitIsKept();
     void twoWorkersDecodeAtOnce();
+    void parallelSensorDecodesMatchALoneOne();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -370,6 +371,53 @@ void TestRawIOHandler::twoWorkersDecodeAtOnce()
     QVERIFY(a->wait(120000));
     QVERIFY(b->wait(120000));
     QCOMPARE(failures.load(), 0);
+}
+
+void TestRawIOHandler::parallelSensorDecodesMatchALoneOne()
+{
+    // LibRaw's four-colour interpolation walks its table of terms through
+    // a pointer that all its instances share: two decodes at once read
+    // each other's place in it and build wrong neighbour offsets, which
+    // gave wrong pixels or a crash. A decode must not depend on what
+    // another thread decodes meanwhile. Small pictures read straight from
+    // memory keep each decode mostly in that step, so that decodes meet
+    // there often.
+    DngFixture::Options options;
+    options.size = QSize(32, 24);
+    options.preview = DngFixture::Preview::None;
+    const QByteArray bytes = DngFixture::make(options);
+    auto decode = [&bytes] {
+        QByteArray data = bytes;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        RawIOHandler handler;
+        handler.setDevice(&buffer);
+        QImage image;
+        return handler.read(&image) ? image : QImage();
+    };
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const QImage alone = decode();
+    QCOMPARE(alone.size(), options.size);
+    QCOMPARE(quadrantsOf(alone), sensor);
+
+    std::atomic<int> differing{0};
+    std::atomic<int> done{0};
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(QThread::create([&] {
+            for (int i = 0; i < 250; ++i) {
+                if (decode() != alone)
+                    ++differing;
+                ++done;
+            }
+        }));
+    for (auto& thread : threads)
+        thread->start();
+    for (auto& thread : threads)
+        QVERIFY(thread->wait(300000));
+    QCOMPARE(done.load(), 1000);
+    QCOMPARE(differing.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRawIOHandler)
