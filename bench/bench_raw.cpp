@@ -13,6 +13,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 #include <benchmark/benchmark.h>
 #include <libraw/libraw.h>
 
@@ -57,6 +60,26 @@ void BM_SensorRoad_Plugin(benchmark::State& state)
         if (image.size() != QSize(6000, 4000))
             state.SkipWithError("wrong size");
         benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// Two sensor decodes started together, as the montage's and panorama's
+// workers start them: their processing steps take turns (LibRaw's
+// interpolation cannot run twice at once), their file decoding does not.
+void BM_SensorRoad_PluginTwoAtOnce(benchmark::State& state)
+{
+    photo24mp();
+    for (auto _ : state) {
+        std::atomic<int> wrong{0};
+        auto work = [&wrong] {
+            if (readThroughPlugin(QSize()).size() != QSize(6000, 4000))
+                ++wrong;
+        };
+        std::thread other(work);
+        work();
+        other.join();
+        if (wrong.load())
+            state.SkipWithError("wrong size");
     }
 }
 
@@ -154,6 +177,7 @@ void BM_UnknownFile_QImageReader(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SensorRoad_Plugin)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SensorRoad_PluginTwoAtOnce)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_SensorRoad_LibRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PreviewRoad_Plugin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewRoad_LibRaw)->Unit(benchmark::kMillisecond);
