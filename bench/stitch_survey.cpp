@@ -177,59 +177,65 @@ struct SetPlan
     QList<int> order; // the views in the order handed to the stitchers
 };
 
+// A set of `kind` rendered from photograph `photo`: views 480 pixels wide,
+// rolls of up to 2.5 degrees, handed over in their own order.
+SetPlan planSet(int photo, Kind kind, int variant, double overlap, int style, int cols, int rows)
+{
+    SetPlan plan;
+    plan.photo = photo;
+    plan.kind = kind;
+    MovingSubject::Setup& s = plan.setup;
+    s.scene = photos()[photo].path;
+    s.width = 480;
+    s.overlap = overlap;
+    s.maxRoll = 2.5;
+    s.variant = variant;
+    s.style = style, s.cols = cols, s.rows = rows;
+    for (int i = 0; i < cols * rows; ++i)
+        plan.order << i;
+    return plan;
+}
+
 QList<SetPlan> allSets()
 {
+    struct Shape
+    {
+        Kind kind;
+        int style, cols, rows;
+        const char* tag;
+    };
+    // The nine sets of every photograph; the eighth is a row with a moving
+    // subject for every second photograph.
+    static const Shape shapes[] = {
+        {Kind::Row4, 0, 4, 1, "row4"},           {Kind::Row5, 0, 5, 1, "row5"},
+        {Kind::Column3, 1, 1, 3, "col3"},        {Kind::Tile2x2, 3, 2, 2, "tile2x2"},
+        {Kind::Tile3x3, 3, 3, 3, "tile3x3"},     {Kind::ShuffledRow, 0, 4, 1, "shuffled4"},
+        {Kind::ShuffledRow, 0, 5, 1, "shuffled5"}, {Kind::Row4, 0, 4, 1, "row4-b"},
+        {Kind::Column3, 1, 1, 3, "col3-b"}};
     QList<SetPlan> out;
     const QList<Photo>& list = photos();
     for (int p = 0; p < list.size(); ++p) {
-        for (int k = 0; k < 9; ++k) {
-            SetPlan plan;
-            plan.photo = p;
+        for (int k = 0; k < int(std::size(shapes)); ++k) {
+            const Shape& shape = shapes[k];
+            const bool subject = k == 7 && p % 2;
+            SetPlan plan = planSet(p, subject ? Kind::SubjectRow4 : shape.kind, 9 * p + k, 0.33 + 0.01 * ((p + k) % 5),
+                                   shape.style, shape.cols, shape.rows);
             MovingSubject::Setup& s = plan.setup;
-            s.scene = list[p].path;
-            s.width = 480;
-            s.overlap = 0.33 + 0.01 * ((p + k) % 5);
-            s.maxRoll = 2.5;
-            s.variant = 9 * p + k;
-            auto shape = [&s](int style, int cols, int rows) {
-                s.style = style;
-                s.cols = cols;
-                s.rows = rows;
-            };
-            switch (k) {
-            case 0: plan.kind = Kind::Row4, shape(0, 4, 1); break;
-            case 1: plan.kind = Kind::Row5, shape(0, 5, 1); break;
-            case 2: plan.kind = Kind::Column3, shape(1, 1, 3); break;
-            case 3: plan.kind = Kind::Tile2x2, shape(3, 2, 2); break;
-            case 4: plan.kind = Kind::Tile3x3, shape(3, 3, 3); break;
-            case 5: plan.kind = Kind::ShuffledRow, shape(0, 4, 1); break;
-            case 6: plan.kind = Kind::ShuffledRow, shape(0, 5, 1); break;
-            case 7:
-                plan.kind = p % 2 ? Kind::SubjectRow4 : Kind::Row4;
-                shape(0, 4, 1);
-                if (plan.kind == Kind::SubjectRow4) {
-                    // The subject comes from the next photograph on the same side of the split.
-                    int q = (p + 1) % list.size();
-                    while (list[q].group != list[p].group)
-                        q = (q + 1) % list.size();
-                    s.subjectPhoto = list[q].path;
-                    s.shape = (p / 2) % 2 ? MovingSubject::Shape::Egg : MovingSubject::Shape::Figure;
-                    s.pair = 1;
-                }
-                break;
-            default: plan.kind = Kind::Column3, shape(1, 1, 3); break;
+            if (subject) {
+                // The subject comes from the next photograph on the same side of the split.
+                int q = (p + 1) % list.size();
+                while (list[q].group != list[p].group)
+                    q = (q + 1) % list.size();
+                s.subjectPhoto = list[q].path;
+                s.shape = (p / 2) % 2 ? MovingSubject::Shape::Egg : MovingSubject::Shape::Figure;
+                s.pair = 1;
             }
-            const int n = s.cols * s.rows;
-            for (int i = 0; i < n; ++i)
-                plan.order << i;
             if (plan.kind == Kind::ShuffledRow) {
                 std::mt19937 random(quint32(7919 * (s.variant + 1)));
                 while (std::is_sorted(plan.order.begin(), plan.order.end()))
                     std::shuffle(plan.order.begin(), plan.order.end(), random);
             }
-            const char* tag[] = {"row4", "row5", "col3", "tile2x2", "tile3x3", "shuffled4", "shuffled5",
-                                 plan.kind == Kind::SubjectRow4 ? "row4-subject" : "row4-b", "col3-b"};
-            plan.name = list[p].name + QLatin1Char('/') + QLatin1String(tag[k]);
+            plan.name = list[p].name + QLatin1Char('/') + QLatin1String(subject ? "row4-subject" : shape.tag);
             out << plan;
         }
     }
@@ -251,47 +257,31 @@ QList<SetPlan> probeSets()
         return -1;
     };
     QList<SetPlan> out;
-    auto add = [&out](SetPlan plan, int style, int cols, int rows) {
-        MovingSubject::Setup& s = plan.setup;
-        s.width = 480;
-        s.maxRoll = 2.5;
-        s.style = style, s.cols = cols, s.rows = rows;
-        for (int i = 0; i < cols * rows; ++i)
-            plan.order << i;
-        out << plan;
-    };
     static const char* const blurred[] = {"Garden", "YellowFlower", "TwoWings", "Kite",        "FallenLeaf",
                                           "Dune",   "Path",         "EveningGlow", "GreenMeadow", "Wood"};
     static const char* const subjects[] = {"DarkestHour", "Blinds", "ColdRipple", "RainDrops"};
     for (int p = 0; p < int(std::size(blurred)); ++p)
         for (int v = 0; v < 8; ++v) {
-            SetPlan plan;
-            plan.kind = Kind::SubjectRow4;
-            plan.photo = photoNamed(blurred[p]);
+            const int photo = photoNamed(blurred[p]);
+            SetPlan plan = planSet(photo, Kind::SubjectRow4, 500 + 17 * p + v, 0.33 + 0.01 * (v % 5), 0, 4, 1);
             MovingSubject::Setup& s = plan.setup;
-            s.scene = list[plan.photo].path;
-            s.overlap = 0.33 + 0.01 * (v % 5);
-            s.variant = 500 + 17 * p + v;
             s.subjectPhoto = list[photoNamed(subjects[v % 4])].path;
             s.shape = MovingSubject::Shape::Egg;
             s.pair = 1;
-            plan.name = list[plan.photo].name + QStringLiteral("/egg-%1-%2").arg(s.variant).arg(subjects[v % 4]);
-            add(plan, 0, 4, 1);
+            plan.name = list[photo].name + QStringLiteral("/egg-%1-%2").arg(s.variant).arg(subjects[v % 4]);
+            out << plan;
         }
     static const char* const plain[] = {"Aqua", "Storm",  "Kite",   "DarkestHour",  "Dune",         "EveningGlow",
                                         "Path", "GreenMeadow", "Garden", "YellowFlower", "OneStandsOut", "Wood"};
     for (int p = 0; p < int(std::size(plain)); ++p)
         for (int v = 0; v < 16; ++v) {
-            SetPlan plan;
-            plan.photo = photoNamed(plain[p]);
-            MovingSubject::Setup& s = plan.setup;
-            s.scene = list[plan.photo].path;
-            s.overlap = 0.33 + 0.01 * (v % 5);
-            s.variant = 800 + 17 * p + v;
+            const int photo = photoNamed(plain[p]);
             const bool column = v % 4 == 3;
-            plan.kind = column ? Kind::Column3 : v % 2 ? Kind::Row5 : Kind::Row4;
-            plan.name = list[plan.photo].name + QStringLiteral("/probe-%1").arg(s.variant);
-            add(plan, column ? 1 : 0, column ? 1 : v % 2 ? 5 : 4, column ? 3 : 1);
+            const Kind kind = column ? Kind::Column3 : v % 2 ? Kind::Row5 : Kind::Row4;
+            SetPlan plan = planSet(photo, kind, 800 + 17 * p + v, 0.33 + 0.01 * (v % 5), column ? 1 : 0,
+                                   column ? 1 : v % 2 ? 5 : 4, column ? 3 : 1);
+            plan.name = list[photo].name + QStringLiteral("/probe-%1").arg(plan.setup.variant);
+            out << plan;
         }
     return out;
 }

@@ -43,6 +43,14 @@ QStringList quadrantsOf(const QImage& image)
             colourName(image.pixel(w / 4, 3 * h / 4)), colourName(image.pixel(3 * w / 4, 3 * h / 4))};
 }
 
+// Swallows every message until the guard goes: debug output from worker
+// threads is not the business of the tests that start them.
+auto silenceMessages()
+{
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    return qScopeGuard([previous] { qInstallMessageHandler(previous); });
+}
+
 const QStringList sensor = quadrantNames(DngFixture::sensorColors());
 const QStringList preview = quadrantNames(DngFixture::previewColors());
 
@@ -347,9 +355,7 @@ void TestRawIOHandler::twoWorkersDecodeAtOnce()
     const QString first = write(QStringLiteral("worker-1.dng"), DngFixture::make(landscape));
     const QString second = write(QStringLiteral("worker-2.dng"), DngFixture::make(portrait));
 
-    // Debug output from other threads is not the test's business here.
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const auto quiet = silenceMessages();
 
     std::atomic<int> failures{0};
     auto worker = [&failures](const QString& path, QSize size) {
@@ -395,8 +401,7 @@ void TestRawIOHandler::parallelSensorDecodesMatchALoneOne()
         QImage image;
         return handler.read(&image) ? image : QImage();
     };
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const auto quiet = silenceMessages();
     const QImage alone = decode();
     QCOMPARE(alone.size(), options.size);
     QCOMPARE(quadrantsOf(alone), sensor);

@@ -318,7 +318,6 @@ int CStitchAlign::RequireConfirmedPairs()
     std::vector<bool> named(size_t(std::max(grid.m_lCols * grid.m_lRows, 0)), false);
     std::vector<bool> alone(named.size(), false);
     int pairs = 0, unconfirmed = 0;
-    bool fewTwins = false;
     for (const NeighbourPair& p : NeighbourPairs(grid)) {
         const CStitchElement* e = grid.GetElement(p.col, p.row);
         const size_t slot = PairSlot(p.col, p.row, p.horizontal);
@@ -332,12 +331,11 @@ int CStitchAlign::RequireConfirmedPairs()
         named[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
         const PointTwinList& twins = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
         if (grid.m_Style != StitchStyleTile && twins.m_lCount < kSiftMinimumTwins) {
-            fewTwins = true;
             alone[size_t(p.row * grid.m_lCols + p.col)] = true;
             alone[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
         }
     }
-    if (fewTwins) {
+    if (std::find(alone.begin(), alone.end(), true) != alone.end()) {
         NameUnmatched(alone);
         return StitchPairUnmatched;
     }
