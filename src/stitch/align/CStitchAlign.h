@@ -351,7 +351,15 @@ public:
     // kBundleLensSignificant up. Measured: views rendered with a slight
     // barrel (0.8 %) 0.002 to 0.009; synthetic sets with a straight lens,
     // 2 and 12 MP rows, rings and tiles, 0.0001 to 0.0015.
+    // A bend the twins leave loose (its standard error e) is drawn toward
+    // none by the share kBundleLensPrior^2 / (kBundleLensPrior^2 + e^2):
+    // the bends of real lenses, a few per cent at most at the long side's
+    // edge. Measured: a column of a 0.8 % barrel whose twins crowd came out
+    // 0.036 +- 0.017 (focal length 11 % short, 0.020 under the draw and
+    // right); well spread twins give errors of a few thousandths, which
+    // the draw leaves almost whole.
     static constexpr double kBundleLensBend = 0.3;
+    static constexpr double kBundleLensPrior = 0.02;
     static constexpr double kBundleLensSignificant = 0.003;
     // One spread twin every longest side / kBundleSpread pixels.
     static constexpr int kBundleSpread = 32;
@@ -365,7 +373,9 @@ public:
     // that layer, at most kDenseReach away. Its twins are then spread over
     // the overlap there. A best place on the rim of the search, or one
     // where the overlap correlates less than kCellAgreement, leaves the
-    // pair's own twins.
+    // pair's own twins. The twins are spread again under each focal length
+    // the set's fit then finds, at most kDenseRounds times, until it moves
+    // less than the share kDenseSettled.
     static constexpr int kDenseBelow = 16;
     static constexpr int kDenseSize = 640;
     static constexpr int kDenseFine = 1;
@@ -374,6 +384,8 @@ public:
     static constexpr double kDenseFirstStep = 1.0;
     static constexpr double kDenseLastStep = 0.25;
     static constexpr double kDenseReach = 8.0;
+    static constexpr int kDenseRounds = 8;
+    static constexpr double kDenseSettled = 0.005;
     static constexpr double kLoopMismatch = 6.0;
 
 private:

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -461,6 +462,10 @@ int CStitchAlign::BundleAdjust(int working)
     // renderers' straight lens. withFocal: the focal length is an unknown.
     Lens lens;
     lens.inverseSquare = 4.0 / (double(longest) * longest);
+    // The standard error of the bend the last fit with the lens found, from
+    // its normal equations and its twins' scatter; infinite where they
+    // leave the bend free.
+    double bendError = 0.0;
     auto fitWith = [&](bool withFocal, bool withLens) {
         std::vector<int> slot(size_t(count), -1);
         int unknowns = 0;
@@ -491,10 +496,13 @@ int CStitchAlign::BundleAdjust(int working)
             }
             return total;
         };
+        double lastCost = 0.0;
+        size_t lastResiduals = 0;
         for (int iteration = 0; iteration < 40; ++iteration) {
             Residuals(turns, f, lens, pairs, &r0);
             std::vector<double> weights;
             const double before = cost(r0, &weights);
+            lastCost = before, lastResiduals = r0.size();
             const size_t m = r0.size();
             jac.assign(m * size_t(n), 0.0);
             for (int i = 0; i < count; ++i) {
@@ -573,6 +581,16 @@ int CStitchAlign::BundleAdjust(int working)
             if (!improved || before - cost(r1, nullptr) < 1e-6 * before)
                 break;
         }
+        if (withLens) {
+            std::vector<double> copy = normal, unit(unknownCount, 0.0), column(unknownCount, 0.0);
+            unit[size_t(lensSlot)] = 1.0;
+            const double scatter = lastCost / std::max(1.0, double(lastResiduals) - n);
+            bendError = CMotionEstimation::SolvePDEquation(copy.data(), unit.data(), column.data(), n, lower.data(),
+                                                           scratch.data())
+                            && column[size_t(lensSlot)] > 0.0
+                        ? std::sqrt(column[size_t(lensSlot)] * scatter)
+                        : std::numeric_limits<double>::infinity();
+        }
     };
 
     // The focal length comes from a fit that lets the lens bend, where the
@@ -600,6 +618,12 @@ int CStitchAlign::BundleAdjust(int working)
         const std::vector<Mat3> straightTurns = turns;
         const double straightF = f;
         fitWith(true, true);
+        // Twins that crowd into part of each overlap leave the bend and the
+        // focal length trading one for the other: the bend they pin only
+        // loosely is drawn toward the straight lens by what real lenses
+        // have, as far as its own error is wide beside that.
+        const double prior = kBundleLensPrior * kBundleLensPrior;
+        lens.k *= std::isfinite(bendError) ? prior / (prior + bendError * bendError) : 0.0;
         const bool bent = std::abs(lens.k) >= kBundleLensSignificant;
         if (!bent) {
             lens.k = 0.0;
@@ -607,6 +631,7 @@ int CStitchAlign::BundleAdjust(int working)
             f = straightF;
             return;
         }
+        fitWith(true, false);
         bentTurns = turns, bentF = f, bentLens = lens;
         // The straight lens nearest the bent one over every overlap as a
         // whole: twins spread evenly over each overlap under the bent fit
@@ -649,25 +674,39 @@ int CStitchAlign::BundleAdjust(int working)
             }
             few.push_back(int(i));
         }
-        std::vector<std::vector<double>> spread(few.size());
-        StitchThreads::For(int(few.size()), [&](int k) {
-            const BundlePair& p = pairs[size_t(few[size_t(k)])];
-            // From the pair's own place, not the set's: a pair that
-            // disagrees with the rest must keep saying so.
-            Mat3 relative;
-            if (OwnRelative(p, bentF, bentLens, &relative)
-                && DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], std::ldexp(1.0, layer), bentF, bentLens, p,
-                                 kDenseCoarse, kDenseFirstStep, kDenseLastStep, kDenseReach, &relative))
-                spread[size_t(k)] = SpreadOverOverlap(relative, bentF, bentLens, p, longest / kBundleSpread);
-        });
-        bool moved = false;
+        // The spread twins carry the focal length they were spread under
+        // into the next fit, which moves it only part of the way the
+        // photos say: they are spread again from the pair's own twins
+        // under each new focal length until it settles.
+        std::vector<std::vector<double>> own(few.size());
         for (size_t k = 0; k < few.size(); ++k)
-            if (spread[k].size() >= 4 * 3) {
-                pairs[size_t(few[k])].twins.swap(spread[k]);
-                moved = true;
-            }
-        if (moved)
+            own[k] = pairs[size_t(few[k])].twins;
+        for (int round = 0; round < kDenseRounds; ++round) {
+            const double spreadF = bentF;
+            std::vector<std::vector<double>> spread(few.size());
+            StitchThreads::For(int(few.size()), [&](int k) {
+                BundlePair p = pairs[size_t(few[size_t(k)])];
+                p.twins = own[size_t(k)];
+                // From the pair's own place, not the set's: a pair that
+                // disagrees with the rest must keep saying so.
+                Mat3 relative;
+                if (OwnRelative(p, bentF, bentLens, &relative)
+                    && DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], std::ldexp(1.0, layer), bentF, bentLens,
+                                     p, kDenseCoarse, kDenseFirstStep, kDenseLastStep, kDenseReach, &relative))
+                    spread[size_t(k)] = SpreadOverOverlap(relative, bentF, bentLens, p, longest / kBundleSpread);
+            });
+            bool moved = false;
+            for (size_t k = 0; k < few.size(); ++k)
+                if (spread[k].size() >= 4 * 3) {
+                    pairs[size_t(few[k])].twins.swap(spread[k]);
+                    moved = true;
+                }
+            if (!moved)
+                break;
             fit();
+            if (std::abs(bentF - spreadF) < kDenseSettled * spreadF)
+                break;
+        }
     }
     // A twin the fit puts far from where its pair's others agree is a
     // mismatch the pair's own consensus let through (its threshold is
