@@ -60,7 +60,7 @@
 //
 // Options: --sample (about ten sets spread over every kind, for a quick
 // look), --held-out, --all, --independent, --probes (the extra sets of
-// probeSets below), --only <text> (sets whose name contains it),
+// probeSets below), --fresh (freshSets below), --only <text> (sets whose name contains it),
 // --threads <n> (both stitchers on n threads), --no-opencv, --list (the
 // sets of the selection, each with its overlap, variant and the order its
 // views are handed over in, nothing stitched), --verbose (every pair),
@@ -286,6 +286,33 @@ QList<SetPlan> probeSets()
     return out;
 }
 
+// Sets of the tuning photographs that no rule was measured on: rows of 4,
+// columns of 3 and 2 x 2 tiles of eight new hand-held variants each, to
+// tell what the survey's own sets say from what they were tuned to.
+QList<SetPlan> freshSets()
+{
+    struct Shape
+    {
+        Kind kind;
+        int style, cols, rows;
+        const char* tag;
+    };
+    static const Shape shapes[] = {{Kind::Row4, 0, 4, 1, "fresh-row4"},
+                                   {Kind::Column3, 1, 1, 3, "fresh-col3"},
+                                   {Kind::Tile2x2, 3, 2, 2, "fresh-tile2x2"}};
+    const QList<Photo>& list = photos();
+    QList<SetPlan> out;
+    for (const Shape& shape : shapes)
+        for (int p = 0; p < list.size(); ++p)
+            for (int v = 0; v < 8; ++v) {
+                SetPlan plan = planSet(p, shape.kind, 1100 + 23 * p + v, 0.33 + 0.01 * (v % 5), shape.style,
+                                       shape.cols, shape.rows);
+                plan.name = list[p].name + QStringLiteral("/%1-%2").arg(QLatin1String(shape.tag)).arg(plan.setup.variant);
+                out << plan;
+            }
+    return out;
+}
+
 using HandHeld::Camera;
 
 // An overlapping pair and what it takes to judge it.
@@ -501,7 +528,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    bool sample = false, heldOut = false, independent = false, probes = false, all = false, listOnly = false,
+    bool sample = false, heldOut = false, independent = false, probes = false, fresh = false, all = false,
+         listOnly = false,
          verbose = false, withOpenCv = true;
     QString only, keep;
     int threads = 0;
@@ -515,6 +543,8 @@ int main(int argc, char** argv)
             independent = true;
         else if (arg == "--probes")
             probes = true;
+        else if (arg == "--fresh")
+            fresh = true;
         else if (arg == "--all")
             all = true;
         else if (arg == "--list")
@@ -531,7 +561,7 @@ int main(int argc, char** argv)
             threads = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr,
-                         "usage: %s [--sample] [--held-out | --all | --independent | --probes] [--only TEXT] [--threads N] "
+                         "usage: %s [--sample] [--held-out | --all | --independent | --probes | --fresh] [--only TEXT] [--threads N] "
                          "[--no-opencv] [--list] [--verbose] [--views FOLDER]\n",
                          argv[0]);
             return 2;
@@ -545,7 +575,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 
     auto chosen = [&](Group group) {
-        if (probes)
+        if (probes || fresh)
             return group == Group::Tuning;
         if (independent)
             return group == Group::Independent;
@@ -563,7 +593,7 @@ int main(int argc, char** argv)
         }
 
     QList<SetPlan> sets;
-    const QList<SetPlan> every = probes ? probeSets() : allSets();
+    const QList<SetPlan> every = probes ? probeSets() : fresh ? freshSets() : allSets();
     for (int i = 0; i < every.size(); ++i) {
         const SetPlan& plan = every[i];
         if (!chosen(photos()[plan.photo].group))
@@ -600,6 +630,7 @@ int main(int argc, char** argv)
     }
     std::printf("%d sets from %s photographs%s\n", int(sets.size()),
                 probes       ? "the probes' tuning"
+                : fresh       ? "the fresh sets' tuning"
                 : independent ? "the independent"
                 : all         ? "all"
                 : heldOut     ? "the held-out"
