@@ -305,7 +305,13 @@ public:
     // of every pair the photos themselves placed (Levenberg-Marquardt, the
     // twins weighed by Huber's rule beyond kBundleHuber pixels of the full
     // photos), once every pair of the grid has such twins and they join
-    // every photo. Where the pairs form loops (a tile grid) a pair whose
+    // every photo. The fit starts from the focal length, of the one given
+    // and a scale kBundleFocalStep apart from a quarter to twenty times the
+    // longest side, whose turns fitted alone leave the twins closest.
+    // Columns of petals in bokeh whose first guess was up to six times the
+    // true one came to rest at three to four times it, 7 to 12 pixels off;
+    // from the scan's start one came right, most of the rest about half as
+    // far off. Where the pairs form loops (a tile grid) a pair whose
     // twins lie more than kBundleOutlier pixels of the working layer
     // (median) from where the rest of the set puts them is left out, one at
     // a time while the others still close a loop and each of its photos
@@ -360,6 +366,7 @@ public:
     // the draw leaves almost whole.
     static constexpr double kBundleLensBend = 0.3;
     static constexpr double kBundleLensPrior = 0.02;
+    static constexpr double kBundleFocalStep = 1.189207115002721; // 2^(1/4)
     static constexpr double kBundleLensSignificant = 0.003;
     // One spread twin every longest side / kBundleSpread pixels.
     static constexpr int kBundleSpread = 32;

@@ -158,6 +158,31 @@ void Residuals(const std::vector<Mat3>& turns, double f, const Lens& lens, const
     }
 }
 
+// The residuals' cost under Huber's rule, and each twin's weight in it
+// where `weights` is given.
+double HuberCost(const std::vector<double>& r, std::vector<double>* weights)
+{
+    constexpr double huber = CStitchAlign::kBundleHuber;
+    double total = 0.0;
+    if (weights)
+        weights->assign(r.size() / 2, 1.0);
+    for (size_t i = 0; i + 1 < r.size(); i += 2) {
+        const double d = std::hypot(r[i], r[i + 1]);
+        total += d <= huber ? d * d : huber * (2.0 * d - huber);
+        if (weights)
+            (*weights)[i / 2] = d <= huber ? 1.0 : huber / d;
+    }
+    return total;
+}
+
+// The cost of every used pair's twins under the global turns.
+double TwinCost(const std::vector<Mat3>& turns, double f, const Lens& lens, const std::vector<BundlePair>& pairs)
+{
+    std::vector<double> r;
+    Residuals(turns, f, lens, pairs, &r);
+    return HuberCost(r, nullptr);
+}
+
 // How far each of a pair's twins lies from where the global turns put it,
 // in full-size pixels; 1e9 where the turns put it behind the camera.
 std::vector<double> TwinMisses(const std::vector<Mat3>& turns, double f, const BundlePair& p)
@@ -483,25 +508,12 @@ int CStitchAlign::BundleAdjust(int working)
         std::vector<double> normal(unknownCount * unknownCount, 0.0), gradient(unknownCount, 0.0);
         std::vector<double> lower(unknownCount * unknownCount, 0.0), step(unknownCount, 0.0);
         std::vector<double> scratch(unknownCount, 0.0);
-        auto cost = [&](const std::vector<double>& r, std::vector<double>* weights) {
-            double total = 0.0;
-            if (weights)
-                weights->assign(r.size() / 2, 1.0);
-            for (size_t i = 0; i + 1 < r.size(); i += 2) {
-                const double d = std::hypot(r[i], r[i + 1]);
-                const double w = d <= kBundleHuber ? 1.0 : kBundleHuber / d;
-                total += d <= kBundleHuber ? d * d : kBundleHuber * (2.0 * d - kBundleHuber);
-                if (weights)
-                    (*weights)[i / 2] = w;
-            }
-            return total;
-        };
         double lastCost = 0.0;
         size_t lastResiduals = 0;
         for (int iteration = 0; iteration < 40; ++iteration) {
             Residuals(turns, f, lens, pairs, &r0);
             std::vector<double> weights;
-            const double before = cost(r0, &weights);
+            const double before = HuberCost(r0, &weights);
             lastCost = before, lastResiduals = r0.size();
             const size_t m = r0.size();
             jac.assign(m * size_t(n), 0.0);
@@ -568,7 +580,7 @@ int CStitchAlign::BundleAdjust(int working)
                 if (withLens)
                     trialLens.k = std::clamp(lens.k + step[size_t(lensSlot)], -kBundleLensBend, kBundleLensBend);
                 Residuals(trial, trialF, trialLens, pairs, &r1);
-                if (cost(r1, nullptr) < before) {
+                if (HuberCost(r1, nullptr) < before) {
                     turns = trial;
                     f = trialF;
                     lens = trialLens;
@@ -578,7 +590,7 @@ int CStitchAlign::BundleAdjust(int working)
                     lambda *= 10.0;
                 }
             }
-            if (!improved || before - cost(r1, nullptr) < 1e-6 * before)
+            if (!improved || before - HuberCost(r1, nullptr) < 1e-6 * before)
                 break;
         }
         if (withLens) {
@@ -650,6 +662,44 @@ int CStitchAlign::BundleAdjust(int working)
         fitWith(true, false);
         pairs = own;
     };
+    // The focal length the fit starts from can be several times the true
+    // one, and the twins' cost is not convex in it: from there the fit can
+    // come to rest on a far slope. It starts instead from the length, of
+    // the one it was given and a scale a quarter octave apart over every
+    // length it allows, whose turns (each pair's own, chained from the
+    // reference, then fitted) leave the twins closest.
+    {
+        lens.k = 0.0;
+        fitWith(false, false);
+        std::vector<Mat3> startTurns = turns;
+        double startF = f, least = TwinCost(turns, f, lens, pairs);
+        for (double candidate = fMin; candidate <= fMax; candidate *= kBundleFocalStep) {
+            std::vector<bool> reached(size_t(count), false);
+            reached[size_t(reference)] = true;
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (const BundlePair& p : pairs) {
+                    Mat3 r;
+                    if (!p.used || reached[size_t(p.a)] == reached[size_t(p.b)] || !OwnRelative(p, candidate, lens, &r))
+                        continue;
+                    if (reached[size_t(p.a)])
+                        turns[size_t(p.b)] = Mul(turns[size_t(p.a)], r);
+                    else
+                        turns[size_t(p.a)] = Mul(turns[size_t(p.b)], Transposed(r));
+                    reached[size_t(p.a)] = reached[size_t(p.b)] = true;
+                    grew = true;
+                }
+            }
+            if (reached != placed)
+                continue;
+            f = candidate;
+            fitWith(false, false);
+            const double cost = TwinCost(turns, f, lens, pairs);
+            if (cost < least)
+                least = cost, startF = f, startTurns = turns;
+        }
+        turns = startTurns, f = startF;
+    }
     fit();
     // A pair placed by a few twins (a faint or blurred overlap) is placed
     // only as well as they lie, and where they crowd into one part of the

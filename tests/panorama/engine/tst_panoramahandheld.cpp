@@ -95,6 +95,11 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // the focal length 35 % long and a pair 9 pixels off.
     QTest::newRow("column of 3, flowers, far first focal length")
         << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.33 << 206 << true;
+    // Petals in bokeh whose first focal length is several times the true
+    // one: fitted from there, the set's focal length came to rest on a far
+    // slope of the twins' cost, and the column 7 pixels off.
+    QTest::newRow("column of 3, petals in bokeh, far first focal length")
+        << MovingSubject::matePhoto("Garden.jpg") << 1 << 1 << 3 << 0.34 << 4006 << true;
     // A corner pair of 8 feature twins, one 7 pixels off: weighed by
     // Huber's rule it drew the corner photo 4.8 pixels off.
     QTest::newRow("tile 3 x 3, garden") << MovingSubject::matePhoto("Garden.jpg") << 3 << 3 << 3 << 0.37 << 94
