@@ -254,6 +254,31 @@ bool OwnRelative(const BundlePair& p, double f, const Lens& lens, Mat3* relative
     return true;
 }
 
+// Turns along a spanning tree of the used pairs, out from the elements
+// already `reached`: G_b = G_a R, where relative(p, &R) gives the turn that
+// carries b's rays into a's frame (a pair it gives none for is passed by).
+template <typename Relative>
+void ChainTurns(const std::vector<BundlePair>& pairs, std::vector<Mat3>* turns, std::vector<bool>* reached,
+                Relative relative)
+{
+    std::vector<Mat3>& g = *turns;
+    std::vector<bool>& in = *reached;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const BundlePair& p : pairs) {
+            Mat3 r;
+            if (!p.used || in[size_t(p.a)] == in[size_t(p.b)] || !relative(p, &r))
+                continue;
+            if (in[size_t(p.a)])
+                g[size_t(p.b)] = Mul(g[size_t(p.a)], r);
+            else
+                g[size_t(p.a)] = Mul(g[size_t(p.b)], Transposed(r));
+            in[size_t(p.a)] = in[size_t(p.b)] = true;
+            grew = true;
+        }
+    }
+}
+
 // A layer's band (see CStitchAlign::LayerBand).
 struct Band
 {
@@ -454,26 +479,16 @@ int CStitchAlign::BundleAdjust(int working)
         return StitchOk;
 
     // Starting turns along a spanning tree of the used pairs from the first
-    // element: G_b = G_a R where R carries b's rays into a's frame.
+    // element, each pair's own model its step.
     std::vector<Mat3> turns(static_cast<size_t>(count));
     std::vector<bool> placed(size_t(count), false);
     const int reference = pairs.front().a;
     placed[size_t(reference)] = true;
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const BundlePair& p : pairs) {
-            if (!p.used || placed[size_t(p.a)] == placed[size_t(p.b)])
-                continue;
-            const CStitchElement* e = &grid.m_pElements[p.a];
-            const Mat3 r = FromTransform(p.where.horizontal ? e->m_RightTransform : e->m_LowerTransform);
-            if (placed[size_t(p.a)])
-                turns[size_t(p.b)] = Mul(turns[size_t(p.a)], r);
-            else
-                turns[size_t(p.a)] = Mul(turns[size_t(p.b)], Transposed(r));
-            placed[size_t(p.a)] = placed[size_t(p.b)] = true;
-            grew = true;
-        }
-    }
+    ChainTurns(pairs, &turns, &placed, [&](const BundlePair& p, Mat3* r) {
+        const CStitchElement* e = &grid.m_pElements[p.a];
+        *r = FromTransform(p.where.horizontal ? e->m_RightTransform : e->m_LowerTransform);
+        return true;
+    });
 
     int longest = 0;
     for (int i = 0; i < count; ++i)
@@ -676,20 +691,8 @@ int CStitchAlign::BundleAdjust(int working)
         for (double candidate = fMin; candidate <= fMax; candidate *= kBundleFocalStep) {
             std::vector<bool> reached(size_t(count), false);
             reached[size_t(reference)] = true;
-            for (bool grew = true; grew;) {
-                grew = false;
-                for (const BundlePair& p : pairs) {
-                    Mat3 r;
-                    if (!p.used || reached[size_t(p.a)] == reached[size_t(p.b)] || !OwnRelative(p, candidate, lens, &r))
-                        continue;
-                    if (reached[size_t(p.a)])
-                        turns[size_t(p.b)] = Mul(turns[size_t(p.a)], r);
-                    else
-                        turns[size_t(p.a)] = Mul(turns[size_t(p.b)], Transposed(r));
-                    reached[size_t(p.a)] = reached[size_t(p.b)] = true;
-                    grew = true;
-                }
-            }
+            ChainTurns(pairs, &turns, &reached,
+                       [&](const BundlePair& p, Mat3* r) { return OwnRelative(p, candidate, lens, r); });
             if (reached != placed)
                 continue;
             f = candidate;
