@@ -60,10 +60,11 @@
 //
 // Options: --sample (about ten sets spread over every kind, for a quick
 // look), --held-out, --all, --independent, --probes (the extra sets of
-// probeSets below), --fresh (freshSets below), --only <text> (sets whose name contains it),
-// --threads <n> (both stitchers on n threads), --no-opencv, --list (the
-// sets of the selection, each with its overlap, variant and the order its
-// views are handed over in, nothing stitched), --verbose (every pair),
+// probeSets below), --fresh (freshSets below), --only <text> (sets
+// whose name contains it), --threads <n> (both stitchers on n threads),
+// --no-opencv, --list (the sets of the selection, each with its overlap,
+// variant and the order its views are handed over in, nothing stitched),
+// --verbose (every pair),
 // --views <folder> (the views written there and kept, to look at, with
 // our panorama of each set stitched as ours.png).
 // One line per set, then the table.
@@ -177,6 +178,14 @@ struct SetPlan
     QList<int> order; // the views in the order handed to the stitchers
 };
 
+// A kind of set, its grid and the tag its name carries.
+struct Shape
+{
+    Kind kind;
+    int style, cols, rows;
+    const char* tag;
+};
+
 // A set of `kind` rendered from photograph `photo`: views 480 pixels wide,
 // rolls of up to 2.5 degrees, handed over in their own order.
 SetPlan planSet(int photo, Kind kind, int variant, double overlap, int style, int cols, int rows)
@@ -198,12 +207,6 @@ SetPlan planSet(int photo, Kind kind, int variant, double overlap, int style, in
 
 QList<SetPlan> allSets()
 {
-    struct Shape
-    {
-        Kind kind;
-        int style, cols, rows;
-        const char* tag;
-    };
     // The nine sets of every photograph; the eighth is a row with a moving
     // subject for every second photograph.
     static const Shape shapes[] = {
@@ -291,12 +294,6 @@ QList<SetPlan> probeSets()
 // tell what the survey's own sets say from what they were tuned to.
 QList<SetPlan> freshSets()
 {
-    struct Shape
-    {
-        Kind kind;
-        int style, cols, rows;
-        const char* tag;
-    };
     static const Shape shapes[] = {{Kind::Row4, 0, 4, 1, "fresh-row4"},
                                    {Kind::Column3, 1, 1, 3, "fresh-col3"},
                                    {Kind::Tile2x2, 3, 2, 2, "fresh-tile2x2"}};
