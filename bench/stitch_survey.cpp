@@ -60,7 +60,8 @@
 //
 // Options: --sample (about ten sets spread over every kind, for a quick
 // look), --held-out, --all, --independent, --probes (the extra sets of
-// probeSets below), --fresh (freshSets below), --only <text> (sets
+// probeSets below), --fresh (freshSets below; --seed <n> draws other
+// variants, from n instead of 1100), --only <text> (sets
 // whose name contains it), --threads <n> (both stitchers on n threads),
 // --no-opencv, --list (the sets of the selection, each with its overlap,
 // variant and the order its views are handed over in, nothing stitched),
@@ -292,7 +293,8 @@ QList<SetPlan> probeSets()
 // Sets of the tuning photographs that no rule was measured on: rows of 4,
 // columns of 3 and 2 x 2 tiles of eight new hand-held variants each, to
 // tell what the survey's own sets say from what they were tuned to.
-QList<SetPlan> freshSets()
+// Another seed gives other variants, for a rule measured on the first.
+QList<SetPlan> freshSets(int seed)
 {
     static const Shape shapes[] = {{Kind::Row4, 0, 4, 1, "fresh-row4"},
                                    {Kind::Column3, 1, 1, 3, "fresh-col3"},
@@ -302,7 +304,7 @@ QList<SetPlan> freshSets()
     for (const Shape& shape : shapes)
         for (int p = 0; p < list.size(); ++p)
             for (int v = 0; v < 8; ++v) {
-                SetPlan plan = planSet(p, shape.kind, 1100 + 23 * p + v, 0.33 + 0.01 * (v % 5), shape.style,
+                SetPlan plan = planSet(p, shape.kind, seed + 23 * p + v, 0.33 + 0.01 * (v % 5), shape.style,
                                        shape.cols, shape.rows);
                 plan.name = list[p].name + QStringLiteral("/%1-%2").arg(QLatin1String(shape.tag)).arg(plan.setup.variant);
                 out << plan;
@@ -529,7 +531,7 @@ int main(int argc, char** argv)
          listOnly = false,
          verbose = false, withOpenCv = true;
     QString only, keep;
-    int threads = 0;
+    int threads = 0, seed = 1100;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "--sample")
@@ -556,9 +558,11 @@ int main(int argc, char** argv)
             keep = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--threads" && i + 1 < argc)
             threads = std::atoi(argv[++i]);
+        else if (arg == "--seed" && i + 1 < argc)
+            seed = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr,
-                         "usage: %s [--sample] [--held-out | --all | --independent | --probes | --fresh] [--only TEXT] [--threads N] "
+                         "usage: %s [--sample] [--held-out | --all | --independent | --probes | --fresh [--seed N]] [--only TEXT] [--threads N] "
                          "[--no-opencv] [--list] [--verbose] [--views FOLDER]\n",
                          argv[0]);
             return 2;
@@ -590,7 +594,7 @@ int main(int argc, char** argv)
         }
 
     QList<SetPlan> sets;
-    const QList<SetPlan> every = probes ? probeSets() : fresh ? freshSets() : allSets();
+    const QList<SetPlan> every = probes ? probeSets() : fresh ? freshSets(seed) : allSets();
     for (int i = 0; i < every.size(); ++i) {
         const SetPlan& plan = every[i];
         if (!chosen(photos()[plan.photo].group))
