@@ -336,6 +336,12 @@ public:
     // as it once was, a pair whose twins crowd into one end of its overlap
     // lay 3 pixels off at the other (a row of petals): the straight lens
     // best over a barrelled overlap is a little longer than the true one.
+    // In a row or column the focal length is then checked against the one
+    // under which the whole overlaps agree best (kDenseFocalGap), and the
+    // set fitted again at that one where they differ: columns of petals
+    // whose twins crowd into a strip fitted one a third long, 4 to 10
+    // pixels off, and came right at the overlaps' length; a row of
+    // ripples matched a ripple off, 213 pixels off, is refused there.
     // Before any pair is left out, a twin lying more than kBundleStray
     // pixels of the working layer from the first fit is dropped (while
     // half its pair's twins and three remain), and the set fitted again: a
@@ -393,6 +399,36 @@ public:
     static constexpr double kDenseReach = 8.0;
     static constexpr int kDenseRounds = 8;
     static constexpr double kDenseSettled = 0.005;
+    // In a row or column, the focal length under which the pairs' whole
+    // overlaps correlate best (each pair turned as above, from its own
+    // twins' place; every kDenseFocalEvery-th pixel of the band) is walked
+    // to from the length the set's fit found, kDenseFocalStride steps of
+    // kDenseFocalStep at a time, then one, at most kDenseFocalReach steps
+    // away; a peak further than a step is read again on every
+    // kDenseEvery-th pixel, kDenseFocalRefine steps to either side. A pair
+    // whose overlap correlates under kDenseFocalFloor at the set's length
+    // (a subject moved across it: 0.13 and 0.15, where right pairs of
+    // blurred columns reach 0.9) has no say. Where the two lengths differ
+    // by more than the share kDenseFocalGap, the set is fitted again with
+    // the overlaps' length held and a straight lens, unless a pair's
+    // overlap correlates less than kCellAgreement at the step nearest that
+    // length: then the set is refused (StitchPairMismatch).
+    // Measured on rendered hand-held rows and columns of 10 real
+    // photographs: in 117 sets returned right the twins' length lay 1.0 %
+    // from the true one (median; 4.3 % at the ninetieth percentile), the
+    // overlaps' 0.7 % (2.6 %); in 13 returned wrong the twins' lay 9 % off
+    // (median; up to 37 %), the overlaps' 4 % (up to 8 %). Held beyond a
+    // gap of 4 %, a right column of fallen leaves came 8 pixels off (its
+    // twins crowd into a strip, and the held fit has no bend to spread
+    // them by); beyond 8 % none of 2,894 sets that came right came out
+    // otherwise.
+    static constexpr double kDenseFocalStep = 1.0442737824274138; // 2^(1/16)
+    static constexpr int kDenseFocalStride = 4;
+    static constexpr int kDenseFocalReach = 48;
+    static constexpr int kDenseFocalEvery = 8;
+    static constexpr double kDenseFocalGap = 0.08;
+    static constexpr double kDenseFocalFloor = 0.4;
+    static constexpr int kDenseFocalRefine = 2;
     static constexpr double kLoopMismatch = 6.0;
 
 private:

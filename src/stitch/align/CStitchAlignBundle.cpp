@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace {
@@ -306,9 +307,10 @@ struct Band
 // in steps of `first` down to `last` layer pixels, at most `reach` away.
 // False where the overlap holds too few samples to say.
 bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, const Lens& lens, const BundlePair& p,
-                   int margin, double first, double last, double reach, Mat3* relative)
+                   int margin, double first, double last, double reach, int every, Mat3* relative,
+                   double* agreementOut = nullptr)
 {
-    // The neighbour's samples, every kDenseEvery-th pixel of the layer
+    // The neighbour's samples, every `every`-th pixel of the layer
     // away from its edges, that land inside the element now: each one's
     // ray under the lens, which no turn changes, and its band.
     struct Sample
@@ -325,8 +327,8 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
         return true;
     };
     std::vector<Sample> samples;
-    for (int y = margin; y < bandB.height - margin; y += CStitchAlign::kDenseEvery)
-        for (int x = margin; x < bandB.width - margin; x += CStitchAlign::kDenseEvery) {
+    for (int y = margin; y < bandB.height - margin; y += every)
+        for (int x = margin; x < bandB.width - margin; x += every) {
             Sample sample{{x * zoom - p.cxB, y * zoom - p.cyB, -f},
                           bandB.values[size_t(y) * size_t(bandB.width) + size_t(x)]};
             ToIdeal(lens, &sample.ray[0], &sample.ray[1]);
@@ -386,6 +388,8 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
             at[bestAxis] += bestSign * step;
             best = bestValue;
         }
+    if (agreementOut)
+        *agreementOut = best;
     // A best place on the rim of the search is no peak: the pair's own
     // place is not near where its overlap agrees.
     if (std::max({std::abs(at[0]), std::abs(at[1]), std::abs(at[2])}) >= reach)
@@ -396,6 +400,102 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
         return false;
     *relative = turned(at);
     return true;
+}
+
+// The focal length under which the pairs' whole overlaps agree best: at
+// each length every pair is turned from its own twins' place to where its
+// band correlates most, the correlations summed over the pairs. The
+// lengths are walked from `f` toward more agreement, kDenseFocalStride
+// steps of kDenseFocalStep at a time and then one, at most
+// kDenseFocalReach steps away, and the peak read off a parabola through
+// its neighbours (after a second look on denser samples where it lies
+// further than a step). A pair whose overlap correlates under kDenseFocalFloor
+// at `f` (a subject moved across it) has no say. 0 where a pair's overlap
+// cannot be correlated at `f`, or none has a say. `least`: the least a
+// pair with a say correlates at the step nearest the peak.
+double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const Lens& lens,
+                  const std::vector<BundlePair>& pairs, double* least)
+{
+    using Align = CStitchAlign;
+    std::vector<const BundlePair*> judged;
+    for (const BundlePair& p : pairs)
+        if (p.used)
+            judged.push_back(&p);
+    // Each pair's correlation at a step; below any correlation where the
+    // pair could not be correlated.
+    auto correlate = [&](int k, int every) {
+        const double length = f * std::pow(Align::kDenseFocalStep, k);
+        std::vector<double> agreement(judged.size(), -2.0);
+        StitchThreads::For(int(judged.size()), [&](int i) {
+            const BundlePair& p = *judged[size_t(i)];
+            Mat3 relative;
+            if (OwnRelative(p, length, lens, &relative))
+                DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoom, length, lens, p, Align::kDenseCoarse,
+                              Align::kDenseFirstStep, Align::kDenseLastStep, Align::kDenseReach,
+                              every, &relative, &agreement[size_t(i)]);
+        });
+        return agreement;
+    };
+    const std::vector<double> given = correlate(0, Align::kDenseFocalEvery);
+    std::vector<bool> say(judged.size(), false);
+    bool any = false;
+    for (size_t i = 0; i < judged.size(); ++i) {
+        if (given[i] < -1.0)
+            return 0.0;
+        say[i] = given[i] >= Align::kDenseFocalFloor;
+        any = any || say[i];
+    }
+    if (!any)
+        return 0.0;
+    std::map<int, double> sums, leasts;
+    int every = Align::kDenseFocalEvery;
+    auto sum = [&](int k) {
+        const auto known = sums.find(k);
+        if (known != sums.end())
+            return known->second;
+        const std::vector<double> agreement =
+            k == 0 && every == Align::kDenseFocalEvery ? given : correlate(k, every);
+        double total = 0.0, lowest = 1.0;
+        for (size_t i = 0; i < judged.size(); ++i)
+            if (say[i]) {
+                total += std::max(agreement[i], -1.0);
+                lowest = std::min(lowest, agreement[i]);
+            }
+        leasts[k] = lowest;
+        return sums[k] = total;
+    };
+    // Uphill in strides of kDenseFocalStride steps, then in steps, unless
+    // the length given is a peak already.
+    int k = 0;
+    const bool peak = sum(1) <= sum(0) && sum(-1) <= sum(0);
+    for (const int stride : {Align::kDenseFocalStride, 1}) {
+        if (peak)
+            break;
+        const int way = sum(k + stride) > sum(k) ? stride : sum(k - stride) > sum(k) ? -stride : 0;
+        if (way == 0)
+            continue;
+        k += way;
+        while (std::abs(k + way) <= Align::kDenseFocalReach && sum(k + way) > sum(k))
+            k += way;
+    }
+    // A peak more than a step from the length given is read again on
+    // every kDenseEvery-th pixel, kDenseFocalRefine steps to either side:
+    // the sparse samples' sums wander by a few thousandths, and a blurred
+    // overlap's peak is that flat.
+    if (std::abs(k) > 1) {
+        every = Align::kDenseEvery;
+        sums.clear(), leasts.clear();
+        int best = k;
+        for (int j = k - Align::kDenseFocalRefine; j <= k + Align::kDenseFocalRefine; ++j)
+            if (sum(j) > sum(best))
+                best = j;
+        k = best;
+    }
+    const double below = sum(k - 1), at = sum(k), above = sum(k + 1);
+    const double bend = below - 2.0 * at + above;
+    const double shift = bend < 0.0 ? std::clamp(0.5 * (below - above) / bend, -0.5, 0.5) : 0.0;
+    *least = leasts[k];
+    return f * std::pow(Align::kDenseFocalStep, k + shift);
 }
 
 // Drops the twins of a pair that lie more than `limit` pixels from where
@@ -635,10 +735,16 @@ int CStitchAlign::BundleAdjust(int working)
     std::vector<Mat3> bentTurns;
     double bentF = f;
     Lens bentLens = lens;
+    // Whether the focal length is held where the whole overlaps put it;
+    // the lens then stays straight, since a bend would only trade with the
+    // length held.
+    bool held = false;
     auto fit = [&]() {
         lens.k = 0.0;
-        fitWith(true, false);
+        fitWith(!held, false);
         bentTurns = turns, bentF = f, bentLens = lens;
+        if (held)
+            return;
         for (const BundlePair& p : pairs)
             if (p.used && PairMedian(turns, f, p) > disagree)
                 return;
@@ -704,27 +810,65 @@ int CStitchAlign::BundleAdjust(int working)
         turns = startTurns, f = startF;
     }
     fit();
+    // The bands are read on this thread (the layers are locked one by one),
+    // the pairs then turned each on its own.
+    const int layer = LayerWithin(kDenseSize);
+    std::vector<Band> bands(static_cast<size_t>(count));
+    auto readBands = [&](const BundlePair& p) {
+        for (const int e : {p.a, p.b}) {
+            Band& b = bands[size_t(e)];
+            if (b.values.empty()
+                && !LayerBand(&grid.m_pElements[e], layer, kDenseFine, kDenseCoarse, &b.values, &b.width, &b.height))
+                return false;
+        }
+        return true;
+    };
+    // A row's or column's focal length rests on its twins alone, and twins
+    // that crowd into a strip of a blurred overlap, or slide along its
+    // veins, fit one a third too long (or, matched a ripple off, nearly
+    // three times) with every pair seemingly in place. The whole overlaps'
+    // pixels tell the length that joins them: where the twins' lies
+    // further off, the set is fitted again with that length held, from
+    // each pair's own turn under it; twins that then disagree refuse the
+    // set below. Ripples matched a ripple off in two pairs of a row fit a
+    // length twice the true one, and there the pair check refused them;
+    // held at the overlaps' length they agree with their own twins, but
+    // not their whole overlaps (0.61 and 0.69 against 0.97).
+    if (grid.m_Style == StitchStyleHorizontal || grid.m_Style == StitchStyleVertical) {
+        for (const BundlePair& p : pairs)
+            if (p.used && !readBands(p))
+                return StitchBadArgument;
+        double least = 0.0;
+        const double dense = DenseFocal(bands, std::ldexp(1.0, layer), bentF, bentLens, pairs, &least);
+        if (dense > 0.0 && std::abs(dense / bentF - 1.0) > kDenseFocalGap) {
+            // A pair whose whole overlap, turned where it agrees best under
+            // that length, agrees less than a cell of a right registration
+            // lies where its twins put it, a repeat of a pattern off.
+            if (least < kCellAgreement)
+                return StitchPairMismatch;
+            f = std::clamp(dense, fMin, fMax);
+            std::vector<bool> reached(size_t(count), false);
+            reached[size_t(reference)] = true;
+            ChainTurns(pairs, &turns, &reached,
+                       [&](const BundlePair& p, Mat3* r) { return OwnRelative(p, f, bentLens, r); });
+            if (reached != placed)
+                return StitchPairMismatch;
+            held = true;
+            fit();
+        }
+    }
     // A pair placed by a few twins (a faint or blurred overlap) is placed
     // only as well as they lie, and where they crowd into one part of the
     // overlap, less well at the far side: there the whole overlap's pixels
     // place it, under the lens the set's fit found.
     {
-        // The bands are read on this thread (the layers are locked one by
-        // one), the pairs then turned each on its own.
-        const int layer = LayerWithin(kDenseSize);
         std::vector<int> few;
-        std::vector<Band> bands(static_cast<size_t>(count));
         for (size_t i = 0; i < pairs.size(); ++i) {
             const BundlePair& p = pairs[i];
             if (!p.used || p.twins.size() / 4 >= size_t(kDenseBelow))
                 continue;
-            for (const int e : {p.a, p.b}) {
-                Band& b = bands[size_t(e)];
-                if (b.values.empty()
-                    && !LayerBand(&grid.m_pElements[e], layer, kDenseFine, kDenseCoarse, &b.values, &b.width,
-                                  &b.height))
-                    return StitchBadArgument;
-            }
+            if (!readBands(p))
+                return StitchBadArgument;
             few.push_back(int(i));
         }
         // The spread twins carry the focal length they were spread under
@@ -745,7 +889,8 @@ int CStitchAlign::BundleAdjust(int working)
                 Mat3 relative;
                 if (OwnRelative(p, bentF, bentLens, &relative)
                     && DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], std::ldexp(1.0, layer), bentF, bentLens,
-                                     p, kDenseCoarse, kDenseFirstStep, kDenseLastStep, kDenseReach, &relative))
+                                     p, kDenseCoarse, kDenseFirstStep, kDenseLastStep, kDenseReach, kDenseEvery,
+                                     &relative))
                     spread[size_t(k)] = SpreadOverOverlap(relative, bentF, bentLens, p, longest / kBundleSpread);
             });
             bool moved = false;

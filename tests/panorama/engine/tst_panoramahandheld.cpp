@@ -100,6 +100,17 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // slope of the twins' cost, and the column 7 pixels off.
     QTest::newRow("column of 3, petals in bokeh, far first focal length")
         << MovingSubject::matePhoto("Garden.jpg") << 1 << 1 << 3 << 0.34 << 4006 << true;
+    // Petals in bokeh whose twins crowd into a strip of each overlap: they
+    // fit a focal length a third long (558 against 416) with every pair
+    // seemingly in place, and the column came back 5 pixels off. The whole
+    // overlaps agree best near the true length.
+    QTest::newRow("column of 3, petals in bokeh, twins' focal length a third long")
+        << MovingSubject::matePhoto("Garden.jpg") << 1 << 1 << 3 << 0.34 << 1336 << true;
+    // Ripples matched a ripple off in every pair fit a focal length 2.7
+    // times the true one, and the row came back 213 pixels off. Under the
+    // length the whole overlaps give, the twins disagree: refused.
+    QTest::newRow("row of 4, water, twins' focal length far off")
+        << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1 << 0.34 << 3047 << false;
     // A corner pair of 8 feature twins, one 7 pixels off: weighed by
     // Huber's rule it drew the corner photo 4.8 pixels off.
     QTest::newRow("tile 3 x 3, garden") << MovingSubject::matePhoto("Garden.jpg") << 3 << 3 << 3 << 0.37 << 94
