@@ -533,10 +533,34 @@ bool CStitchAlign::LayerBand(CStitchElement* element, int layer, int fine, int c
         const auto at = [&](int i, int j) { return sum[size_t(j) * size_t(w + 1) + size_t(i)]; };
         return (at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0)) / double((x1 - x0) * (y1 - y0));
     };
+    // Away from the edges both boxes are whole: the same sums without
+    // the cuts (most of the band).
+    const double fineArea = double((2 * fine + 1) * (2 * fine + 1));
+    const double coarseArea = double((2 * coarse + 1) * (2 * coarse + 1));
+    const int reach = std::max(fine, coarse);
     band->resize(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            (*band)[size_t(y) * size_t(w) + size_t(x)] = float(mean(x, y, fine) - mean(x, y, coarse));
+    for (int y = 0; y < h; ++y) {
+        float* out = band->data() + size_t(y) * size_t(w);
+        const bool inside = y >= reach && y + reach < h;
+        for (int x = 0; x < w; ++x) {
+            if (inside && x >= reach && x + reach < w) {
+                const double* top = sum.data() + size_t(y) * size_t(w + 1) + size_t(x);
+                const size_t stride = size_t(w + 1);
+                const double* fineUp = top - size_t(fine) * stride - size_t(fine);
+                const double* fineDown = top + size_t(fine + 1) * stride - size_t(fine);
+                const double* coarseUp = top - size_t(coarse) * stride - size_t(coarse);
+                const double* coarseDown = top + size_t(coarse + 1) * stride - size_t(coarse);
+                const double fineMean =
+                    (fineDown[2 * fine + 1] - fineDown[0] - fineUp[2 * fine + 1] + fineUp[0]) / fineArea;
+                const double coarseMean =
+                    (coarseDown[2 * coarse + 1] - coarseDown[0] - coarseUp[2 * coarse + 1] + coarseUp[0])
+                    / coarseArea;
+                out[x] = float(fineMean - coarseMean);
+            } else {
+                out[x] = float(mean(x, y, fine) - mean(x, y, coarse));
+            }
+        }
+    }
     *width = w, *height = h;
     return true;
 }

@@ -16,6 +16,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -68,51 +72,85 @@ private:
     unsigned short* m_values = nullptr;
 };
 
+// out[i] = max(out[i], in[i]) for n cells.
+void MaxInto(unsigned short* out, const unsigned short* in, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    // SSE2 has no unsigned 16-bit max: max(a, b) is a + (b - a, saturated).
+    for (; i + 8 <= n; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_adds_epu16(a, _mm_subs_epu16(b, a)));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = std::max(out[i], in[i]);
+}
+
+// out[i] = in[i] == mark ? value : other[i] for n cells (other may be out).
+void SwapMarked(unsigned short* out, const unsigned short* in, const unsigned short* other, unsigned short mark,
+                unsigned short value, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i marks = _mm_set1_epi16(short(mark)), values = _mm_set1_epi16(short(value));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i marked = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), marks);
+        const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(other + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_and_si128(marked, values), _mm_andnot_si128(marked, kept)));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = in[i] == mark ? value : other[i];
+}
+
 } // namespace
 
-// Rows first, in place, then columns: a column's window reaches rows above
-// that are already written, so their row-pass values wait in a ring of
-// radius + 1 rows. Unusable cells stay so and lend their value to no other.
+// Rows first, then columns, one output row at a time: each input row is
+// widened along itself once, its unusable cells set to 0 so that they
+// lend nothing, into a ring of 2 radius + 1 rows; an output row is the
+// largest of the ring's rows over its column window. Rows are written
+// only after every window that reads them has taken them, so the graph
+// is widened in place. Unusable cells stay so. Every pass is a plain
+// loop along a row, which the compiler runs several cells at a time.
 bool CSmoothRender::WidenDifferences(unsigned short* graph, int w, int h, int radius)
 {
     if (radius <= 0 || w <= 0 || h <= 0)
         return true;
     const size_t width = size_t(w);
-    const size_t ringRows = size_t(radius) + 1;
-    std::unique_ptr<unsigned short[]> ring(new (std::nothrow) unsigned short[ringRows * width + width]);
-    if (!ring)
+    const size_t span = 2 * size_t(radius) + 1;
+    const size_t padded = width + 2 * size_t(radius);
+    // The ring, a row of input with `radius` zeros either side, and the
+    // output row.
+    std::unique_ptr<unsigned short[]> memory(new (std::nothrow) unsigned short[span * width + padded + width]);
+    if (!memory)
         return false;
-    unsigned short* source = ring.get() + ringRows * width; // one row as it was
+    unsigned short* const ring = memory.get();
+    unsigned short* const input = ring + span * width;
+    unsigned short* const most = input + padded;
+    std::fill(input, input + padded, (unsigned short)0);
+    auto widenRow = [&](int y) {
+        const unsigned short* from = graph + size_t(y) * width;
+        SwapMarked(input + radius, from, from, kUnusable, 0, width);
+        unsigned short* out = ring + size_t(y) % span * width;
+        std::copy(input, input + width, out);
+        for (size_t k = 1; k < span; ++k)
+            MaxInto(out, input + k, width);
+        SwapMarked(out, from, out, kUnusable, 0, width);
+    };
+    int next = 0; // the next input row the ring takes
     for (int y = 0; y < h; ++y) {
+        for (; next <= std::min(h - 1, y + radius); ++next)
+            widenRow(next);
+        const int first = std::max(0, y - radius), last = std::min(h - 1, y + radius);
+        const unsigned short* firstRow = ring + size_t(first) % span * width;
+        std::copy(firstRow, firstRow + width, most);
+        for (int k = first + 1; k <= last; ++k)
+            MaxInto(most, ring + size_t(k) % span * width, width);
         unsigned short* row = graph + size_t(y) * width;
-        std::copy(row, row + width, source);
-        for (int x = 0; x < w; ++x) {
-            if (source[x] == kUnusable)
-                continue;
-            unsigned short most = 0;
-            for (int k = std::max(0, x - radius); k <= std::min(w - 1, x + radius); ++k)
-                if (source[k] != kUnusable)
-                    most = std::max(most, source[k]);
-            row[x] = most;
-        }
-    }
-    for (int y = 0; y < h; ++y) {
-        unsigned short* row = graph + size_t(y) * width;
-        unsigned short* kept = ring.get() + size_t(y % int(ringRows)) * width;
-        std::copy(row, row + width, kept);
-        for (int x = 0; x < w; ++x) {
-            if (kept[x] == kUnusable)
-                continue;
-            unsigned short most = 0;
-            for (int k = std::max(0, y - radius); k <= std::min(h - 1, y + radius); ++k) {
-                // Rows up to y are written already: theirs wait in the ring.
-                const unsigned short v = k <= y ? ring[size_t(k % int(ringRows)) * width + size_t(x)]
-                                                : graph[size_t(k) * width + size_t(x)];
-                if (v != kUnusable)
-                    most = std::max(most, v);
-            }
-            row[x] = most;
-        }
+        SwapMarked(row, row, most, kUnusable, kUnusable, width);
     }
     return true;
 }

@@ -14,7 +14,20 @@ enum class SimdKernel
 #define STITCH_AVX2_KERNELS 1
 #endif
 
-// Whether the AVX2 kernels run here.
-bool SimdHasAvx2();
+// Whether the AVX2 kernels run here. Inline: the kernels ask once per
+// row, millions of times a stitch.
+inline bool SimdHasAvx2()
+{
+#ifdef STITCH_AVX2_KERNELS
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
 // The fastest kernel that runs here.
-SimdKernel SimdBestKernel();
+inline SimdKernel SimdBestKernel()
+{
+    return SimdHasAvx2() ? SimdKernel::Avx2 : SimdKernel::Plain;
+}

@@ -334,22 +334,33 @@ void TestSmoothRender::widenKeepsAMargin()
     std::vector<unsigned short> widened = g;
     QVERIFY(CSmoothRender::WidenDifferences(widened.data(), w, h, 2));
     QCOMPARE(widened, expected);
-    // A tall graph, all usable, checks the ring of rows against the square
-    // window taken the plain way.
+    // A tall graph checks the ring of rows against the two passes taken
+    // the plain way: along each row, then along each column, of the
+    // usable cells only. Odd widths and a few unusable cells, some in
+    // runs, take the ends of rows and the cells that lend nothing.
     QRandomGenerator random(7);
     const int tw = 23;
     const int th = 61;
     std::vector<unsigned short> tall(size_t(tw * th));
     for (auto& v : tall)
-        v = (unsigned short)random.bounded(766);
-    std::vector<unsigned short> plain(tall.size());
+        v = random.bounded(12) == 0 ? U : (unsigned short)random.bounded(766);
+    for (int x = 3; x < 9; ++x)
+        tall[size_t(20 * tw + x)] = U;
+    std::vector<unsigned short> across(tall.size()), plain(tall.size());
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            unsigned short most = 0;
+            for (int u = std::max(0, x - 4); u <= std::min(tw - 1, x + 4); ++u)
+                if (tall[size_t(y * tw + u)] != U)
+                    most = std::max(most, tall[size_t(y * tw + u)]);
+            across[size_t(y * tw + x)] = tall[size_t(y * tw + x)] == U ? U : most;
+        }
     for (int y = 0; y < th; ++y)
         for (int x = 0; x < tw; ++x) {
             unsigned short most = 0;
             for (int v = std::max(0, y - 4); v <= std::min(th - 1, y + 4); ++v)
-                for (int u = std::max(0, x - 4); u <= std::min(tw - 1, x + 4); ++u)
-                    if (tall[size_t(v * tw + u)] != U)
-                        most = std::max(most, tall[size_t(v * tw + u)]);
+                if (across[size_t(v * tw + x)] != U)
+                    most = std::max(most, across[size_t(v * tw + x)]);
             plain[size_t(y * tw + x)] = tall[size_t(y * tw + x)] == U ? U : most;
         }
     QVERIFY(CSmoothRender::WidenDifferences(tall.data(), tw, th, 4));
