@@ -165,6 +165,7 @@ int CStitchAlign::Run()
         return StitchNullArgument;
     job->m_UnmatchedNames.clear();
     m_PairConfirmed.clear();
+    m_PairClose.clear();
     m_FeatureTwins.clear();
     // A cancel asked at the very start is honoured before any work.
     if (CStitchOptions::ShowProgress(0))

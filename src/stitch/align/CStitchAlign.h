@@ -277,6 +277,13 @@ public:
     // it lies. Such pairs: a sunset's haze 28 and 7 px off (photographs
     // never tuned on), petals out of focus 7 px off; none in the 259 rows
     // and columns of the surveys that join right.
+    // Nor, outside a tile, is a pair whose features matched but made no
+    // consensus, where its overlap agrees closely over less than
+    // kSiftMinimumClose, the least the features' own place must show to
+    // stand: in rippled water the end pair of a row lay one and two
+    // ripples off (104 and 191 px) with a quarter of its overlap in close
+    // agreement and all else in the set in place; unconfirmed pairs that
+    // lay right agreed over 0.72 or more (2,894 rendered sets).
     int RequireConfirmedPairs();
     int SiftLayer() const { return LayerWithin(kSiftSize); }
     static constexpr int kSiftSize = 640;
@@ -468,6 +475,9 @@ private:
     // Per pair (two slots a cell, right then lower) from the last
     // VerifyPairs: 1 judged, 0 too faint to judge, -1 not met.
     std::vector<signed char> m_PairJudged;
+    // Per pair from the last VerifyPairs: the share of its overlap that
+    // agrees closely (PairAgreement::close), -1 where it was not judged.
+    std::vector<double> m_PairClose;
     // Per pair from the last SecondOpinion: 1 the features confirm its
     // place, 0 they do not, -1 not asked.
     std::vector<signed char> m_PairConfirmed;

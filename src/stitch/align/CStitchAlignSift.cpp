@@ -330,7 +330,9 @@ int CStitchAlign::RequireConfirmedPairs()
         named[size_t(p.row * grid.m_lCols + p.col)] = true;
         named[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
         const PointTwinList& twins = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
-        if (grid.m_Style != StitchStyleTile && twins.m_lCount < kSiftMinimumTwins) {
+        const bool loose = slot < m_PairClose.size() && m_PairClose[slot] >= 0.0
+            && m_PairClose[slot] < kSiftMinimumClose;
+        if (grid.m_Style != StitchStyleTile && (twins.m_lCount < kSiftMinimumTwins || loose)) {
             alone[size_t(p.row * grid.m_lCols + p.col)] = true;
             alone[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
         }

@@ -418,6 +418,7 @@ int CStitchAlign::VerifyPairs()
     const CStitchMatrix& grid = job->m_Matrix;
     const int layer = AgreementLayer();
     m_PairJudged.assign(size_t(std::max(grid.m_lCols * grid.m_lRows, 0)) * 2, -1);
+    m_PairClose.assign(m_PairJudged.size(), -1.0);
     auto check = [&](int col, int row, bool horizontal) {
         const CStitchElement* e = grid.GetElement(col, row);
         const bool ring = horizontal && grid.m_Style == StitchStyle360;
@@ -432,6 +433,8 @@ int CStitchAlign::VerifyPairs()
         const size_t slot = PairSlot(col, row, horizontal);
         if (slot < m_PairJudged.size())
             m_PairJudged[slot] = agreement.judged || agreement.samples == 0 ? 1 : 0;
+        if (slot < m_PairClose.size() && agreement.judged)
+            m_PairClose[slot] = agreement.close;
         // Faint detail in a pair block matching found nothing in says
         // more about the want of detail than about two places: such a pair
         // is left to RequireMatchedPairs, which names its photos.

@@ -149,6 +149,13 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // disagree.
     QTest::newRow("row of 4, water, a pair far off") << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1
                                                      << 0.37 << 25 << false;
+    // Ripples again: the features fix the first two pairs, which block
+    // matching put a ripple off, but make no consensus in the last, and
+    // nothing else in a row can place it. Block matching put it two
+    // ripples off (191 pixels), where a quarter of its overlap agrees
+    // closely: refused, not returned as a panorama.
+    QTest::newRow("row of 4, water, the last pair unconfirmed")
+        << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1 << 0.37 << 6050 << false;
     // Smooth stripes that match themselves all along their length: its
     // pairs, wrong alike, must not be made to agree by a bent lens.
     QTest::newRow("tile 2 x 2, grey stripes") << MovingSubject::plasmaPhoto("Grey") << 3 << 2 << 2 << 0.33 << 111
