@@ -346,23 +346,22 @@ void TestSmoothRender::widenKeepsAMargin()
         v = random.bounded(12) == 0 ? U : (unsigned short)random.bounded(766);
     for (int x = 3; x < 9; ++x)
         tall[size_t(20 * tw + x)] = U;
-    std::vector<unsigned short> across(tall.size()), plain(tall.size());
-    for (int y = 0; y < th; ++y)
-        for (int x = 0; x < tw; ++x) {
-            unsigned short most = 0;
-            for (int u = std::max(0, x - 4); u <= std::min(tw - 1, x + 4); ++u)
-                if (tall[size_t(y * tw + u)] != U)
-                    most = std::max(most, tall[size_t(y * tw + u)]);
-            across[size_t(y * tw + x)] = tall[size_t(y * tw + x)] == U ? U : most;
-        }
-    for (int y = 0; y < th; ++y)
-        for (int x = 0; x < tw; ++x) {
-            unsigned short most = 0;
-            for (int v = std::max(0, y - 4); v <= std::min(th - 1, y + 4); ++v)
-                if (across[size_t(v * tw + x)] != U)
-                    most = std::max(most, across[size_t(v * tw + x)]);
-            plain[size_t(y * tw + x)] = tall[size_t(y * tw + x)] == U ? U : most;
-        }
+    // One plain pass over radius 4 along (dx, dy); unusable cells stay so.
+    auto pass = [&](const std::vector<unsigned short>& from, int dx, int dy) {
+        std::vector<unsigned short> out(from.size());
+        for (int y = 0; y < th; ++y)
+            for (int x = 0; x < tw; ++x) {
+                unsigned short most = 0;
+                for (int k = -4; k <= 4; ++k) {
+                    const int u = x + k * dx, v = y + k * dy;
+                    if (u >= 0 && u < tw && v >= 0 && v < th && from[size_t(v * tw + u)] != U)
+                        most = std::max(most, from[size_t(v * tw + u)]);
+                }
+                out[size_t(y * tw + x)] = from[size_t(y * tw + x)] == U ? U : most;
+            }
+        return out;
+    };
+    const std::vector<unsigned short> plain = pass(pass(tall, 1, 0), 0, 1);
     QVERIFY(CSmoothRender::WidenDifferences(tall.data(), tw, th, 4));
     QCOMPARE(tall, plain);
 }
