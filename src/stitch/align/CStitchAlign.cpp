@@ -167,6 +167,7 @@ int CStitchAlign::Run()
     m_PairConfirmed.clear();
     m_PairClose.clear();
     m_FeatureTwins.clear();
+    m_UnplacedFeatureTwins.clear();
     // A cancel asked at the very start is honoured before any work.
     if (CStitchOptions::ShowProgress(0))
         return StitchCancelled;

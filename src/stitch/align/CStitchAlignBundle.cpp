@@ -567,6 +567,14 @@ int CStitchAlign::BundleAdjust(int working)
                 p.twins.push_back(twins.m_Twins[k][0].x * zoom), p.twins.push_back(twins.m_Twins[k][0].y * zoom);
                 p.twins.push_back(twins.m_Twins[k][1].x * zoom), p.twins.push_back(twins.m_Twins[k][1].y * zoom);
             }
+        // A pair block matching did not place is placed by its features
+        // where their consensus passed the pair check (see
+        // m_UnplacedFeatureTwins): the set's fit and its checks then
+        // judge it with the rest.
+        if (!p.used && slot < m_UnplacedFeatureTwins.size() && m_UnplacedFeatureTwins[slot].size() >= 4 * 3) {
+            p.used = true;
+            p.twins = m_UnplacedFeatureTwins[slot];
+        }
         pairs.push_back(std::move(p));
     }
     int used = 0;

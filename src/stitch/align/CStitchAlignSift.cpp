@@ -173,6 +173,7 @@ int CStitchAlign::SecondOpinion(int working)
     CStitchMatrix& grid = job->m_Matrix;
     m_PairConfirmed.assign(size_t(std::max(grid.m_lCols * grid.m_lRows, 0)) * 2, -1);
     m_FeatureTwins.assign(m_PairConfirmed.size(), {});
+    m_UnplacedFeatureTwins.assign(m_PairConfirmed.size(), {});
     if (job->m_Method == StitchMethodTelephoto || !(job->m_dFocalLength > 0.0))
         return StitchOk;
     const int layer = AgreementLayer();
@@ -251,7 +252,8 @@ int CStitchAlign::SecondOpinion(int working)
         // clearly more closely. Elsewhere they stand unless their overlap
         // agrees less closely than a place the blocks found; a place given
         // by default is no finding, however well stripes or blinds agree
-        // with it, and leaves the set's fit without that pair's evidence.
+        // with it. Where theirs agrees too little to stand there, their
+        // twins still go to the set's fit (m_UnplacedFeatureTwins).
         const bool placed = saved.measured && !saved.defaulted && j.before.judged && !Refused(j.before);
         const bool coarser = placed && siftLayer > working && after.close <= j.before.close + kSiftCloseSlack;
         // Where block matching's place was refused, a place the pair check
@@ -276,6 +278,8 @@ int CStitchAlign::SecondOpinion(int working)
             confirmed = -1;
         else if (stands || TwinsMedian(features, saved.transform, e, n, job->m_dFocalLength, working) <= near)
             confirmed = 1;
+        if (!stands && after.judged && !Refused(after) && (saved.defaulted || !saved.measured))
+            m_UnplacedFeatureTwins[slot] = found.exact;
         if (!stands) {
             Restore(e, p.horizontal, saved);
             continue;

@@ -156,6 +156,13 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // closely: refused, not returned as a panorama.
     QTest::newRow("row of 4, water, the last pair unconfirmed")
         << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1 << 0.37 << 6050 << false;
+    // Leaf veins where block matching gave the middle pair only a place by
+    // default, and the features' place, 3 pixels from it, agrees closely
+    // over just under half the overlap: left out of the set's fit, the row
+    // was not fitted and kept a first focal length 3.15 times the true
+    // one, every pair 12 pixels off.
+    QTest::newRow("row of 4, leaf veins, the middle pair placed by default")
+        << MovingSubject::matePhoto("Blinds.jpg") << 0 << 4 << 1 << 0.33 << 1123 << true;
     // Smooth stripes that match themselves all along their length: its
     // pairs, wrong alike, must not be made to agree by a bent lens.
     QTest::newRow("tile 2 x 2, grey stripes") << MovingSubject::plasmaPhoto("Grey") << 3 << 2 << 2 << 0.33 << 111
