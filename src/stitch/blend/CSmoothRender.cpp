@@ -113,8 +113,8 @@ void SwapMarked(unsigned short* out, const unsigned short* in, const unsigned sh
 // lend nothing, into a ring of 2 radius + 1 rows; an output row is the
 // largest of the ring's rows over its column window. Rows are written
 // only after every window that reads them has taken them, so the graph
-// is widened in place. Unusable cells stay so. Every pass is a plain
-// loop along a row, which the compiler runs several cells at a time.
+// is widened in place. Unusable cells stay so. Every pass runs along a
+// row, eight cells at a time where the processor has SSE2.
 bool CSmoothRender::WidenDifferences(unsigned short* graph, int w, int h, int radius)
 {
     if (radius <= 0 || w <= 0 || h <= 0)
