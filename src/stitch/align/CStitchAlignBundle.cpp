@@ -797,17 +797,22 @@ int CStitchAlign::BundleAdjust(int working)
     // the one it was given and a scale a quarter octave apart over every
     // length it allows, whose turns (each pair's own, chained from the
     // reference, then fitted) leave the twins closest.
+    // Turns chained out from the reference, each pair's own turn under the
+    // length and lens its step; false where a placed photo is not reached.
+    auto chainOwn = [&](double length, const Lens& under) {
+        std::vector<bool> reached(size_t(count), false);
+        reached[size_t(reference)] = true;
+        ChainTurns(pairs, &turns, &reached,
+                   [&](const BundlePair& p, Mat3* r) { return OwnRelative(p, length, under, r); });
+        return reached == placed;
+    };
     {
         lens.k = 0.0;
         fitWith(false, false);
         std::vector<Mat3> startTurns = turns;
         double startF = f, least = TwinCost(turns, f, lens, pairs);
         for (double candidate = fMin; candidate <= fMax; candidate *= kBundleFocalStep) {
-            std::vector<bool> reached(size_t(count), false);
-            reached[size_t(reference)] = true;
-            ChainTurns(pairs, &turns, &reached,
-                       [&](const BundlePair& p, Mat3* r) { return OwnRelative(p, candidate, lens, r); });
-            if (reached != placed)
+            if (!chainOwn(candidate, lens))
                 continue;
             f = candidate;
             fitWith(false, false);
@@ -855,11 +860,7 @@ int CStitchAlign::BundleAdjust(int working)
             if (least < kCellAgreement)
                 return StitchPairMismatch;
             f = std::clamp(dense, fMin, fMax);
-            std::vector<bool> reached(size_t(count), false);
-            reached[size_t(reference)] = true;
-            ChainTurns(pairs, &turns, &reached,
-                       [&](const BundlePair& p, Mat3* r) { return OwnRelative(p, f, bentLens, r); });
-            if (reached != placed)
+            if (!chainOwn(f, bentLens))
                 return StitchPairMismatch;
             held = true;
             fit();
