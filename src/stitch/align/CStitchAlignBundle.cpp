@@ -5,6 +5,7 @@
 #include "stitch/job/CStitchOptions.h"
 #include "stitch/job/NeighbourPairs.h"
 #include "stitch/motion/CMotionEstimation.h"
+#include "stitch/threads/SimdKernel.h"
 #include "stitch/threads/StitchThreads.h"
 
 #include <algorithm>
@@ -12,6 +13,10 @@
 #include <limits>
 #include <map>
 #include <vector>
+
+#ifdef STITCH_AVX2_KERNELS
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -301,6 +306,83 @@ struct Band
     }
 };
 
+// Where rays (x, y, -f) from the neighbour, under the lens, land on the
+// element's layer `zoom` times smaller under the relative turn: u, v and
+// whether they land at all (as Land). The dense search lands every sample
+// for every trial turn, so this is its inner loop; the AVX2 lanes do the
+// same operations in the same order, so the places come out the same.
+struct Landing
+{
+    Mat3 turn;
+    double f = 0.0, zoom = 1.0, cx = 0.0, cy = 0.0;
+    Lens lens;
+};
+
+void LandRange(const Landing& l, const double* rx, const double* ry, size_t from, size_t to, double* u, double* v,
+               unsigned char* ok)
+{
+    for (size_t i = from; i < to; ++i) {
+        const double q[3] = {rx[i], ry[i], -l.f};
+        double x = 0.0, y = 0.0;
+        ok[i] = Land(l.turn, l.f, l.lens, q, &x, &y);
+        u[i] = (x + l.cx) / l.zoom, v[i] = (y + l.cy) / l.zoom;
+    }
+}
+
+#ifdef STITCH_AVX2_KERNELS
+__attribute__((target("avx2"))) void LandAvx2(const Landing& l, const double* rx, const double* ry, size_t n,
+                                               double* u, double* v, unsigned char* ok)
+{
+    const Mat3& r = l.turn;
+    const __m256d r00 = _mm256_set1_pd(r(0, 0)), r01 = _mm256_set1_pd(r(0, 1)), r02 = _mm256_set1_pd(r(0, 2));
+    const __m256d r10 = _mm256_set1_pd(r(1, 0)), r11 = _mm256_set1_pd(r(1, 1)), r12 = _mm256_set1_pd(r(1, 2));
+    const __m256d r20 = _mm256_set1_pd(r(2, 0)), r21 = _mm256_set1_pd(r(2, 1)), r22 = _mm256_set1_pd(r(2, 2));
+    const __m256d minusF = _mm256_set1_pd(-l.f);
+    const __m256d k = _mm256_set1_pd(l.lens.k), inverse = _mm256_set1_pd(l.lens.inverseSquare);
+    const __m256d one = _mm256_set1_pd(1.0), fold = _mm256_set1_pd(0.1), zero = _mm256_setzero_pd();
+    const __m256d cx = _mm256_set1_pd(l.cx), cy = _mm256_set1_pd(l.cy), zoom = _mm256_set1_pd(l.zoom);
+    const size_t whole = n & ~size_t(3);
+    for (size_t i = 0; i < whole; i += 4) {
+        const __m256d qx = _mm256_loadu_pd(rx + i), qy = _mm256_loadu_pd(ry + i);
+        const __m256d wx = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(r00, qx), _mm256_mul_pd(r01, qy)),
+                                         _mm256_mul_pd(r02, minusF));
+        const __m256d wy = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(r10, qx), _mm256_mul_pd(r11, qy)),
+                                         _mm256_mul_pd(r12, minusF));
+        const __m256d wz = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(r20, qx), _mm256_mul_pd(r21, qy)),
+                                         _mm256_mul_pd(r22, minusF));
+        __m256d good = _mm256_cmp_pd(wz, zero, _CMP_LT_OQ);
+        const __m256d x = _mm256_mul_pd(_mm256_div_pd(wx, wz), minusF);
+        const __m256d y = _mm256_mul_pd(_mm256_div_pd(wy, wz), minusF);
+        __m256d mx = x, my = y;
+        if (l.lens.k != 0.0)
+            for (int step = 0; step < 4; ++step) {
+                const __m256d grow = _mm256_add_pd(
+                    one, _mm256_mul_pd(_mm256_mul_pd(k, _mm256_add_pd(_mm256_mul_pd(mx, mx), _mm256_mul_pd(my, my))),
+                                       inverse));
+                good = _mm256_and_pd(good, _mm256_cmp_pd(grow, fold, _CMP_GT_OQ));
+                mx = _mm256_div_pd(x, grow), my = _mm256_div_pd(y, grow);
+            }
+        _mm256_storeu_pd(u + i, _mm256_div_pd(_mm256_add_pd(mx, cx), zoom));
+        _mm256_storeu_pd(v + i, _mm256_div_pd(_mm256_add_pd(my, cy), zoom));
+        const int mask = _mm256_movemask_pd(good);
+        for (int lane = 0; lane < 4; ++lane)
+            ok[i + size_t(lane)] = (mask >> lane) & 1;
+    }
+    LandRange(l, rx, ry, whole, n, u, v, ok);
+}
+#endif
+
+void LandAll(const Landing& l, const double* rx, const double* ry, size_t n, double* u, double* v, unsigned char* ok)
+{
+#ifdef STITCH_AVX2_KERNELS
+    if (SimdHasAvx2()) {
+        LandAvx2(l, rx, ry, n, u, v, ok);
+        return;
+    }
+#endif
+    LandRange(l, rx, ry, 0, n, u, v, ok);
+}
+
 // The pair's relative turn moved to where the two bands, on a layer `zoom`
 // times smaller than the photos, correlate best over the overlap under
 // the lens: a pattern search over small turns about the element's axes,
@@ -312,43 +394,40 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
 {
     // The neighbour's samples, every `every`-th pixel of the layer
     // away from its edges, that land inside the element now: each one's
-    // ray under the lens, which no turn changes, and its band.
-    struct Sample
-    {
-        double ray[3];
-        double band;
-    };
-    // Where a ray turned into the element lands on its layer.
-    auto land = [&](const Mat3& turn, const double* q, double* u, double* v) {
-        double x, y;
-        if (!Land(turn, f, lens, q, &x, &y))
-            return false;
-        *u = (x + p.cxA) / zoom, *v = (y + p.cyA) / zoom;
-        return true;
-    };
-    std::vector<Sample> samples;
+    // ray under the lens, which no turn changes (its third part is -f),
+    // and its band.
+    std::vector<double> rayX, rayY, bandOf;
+    Landing landing{*relative, f, zoom, p.cxA, p.cyA, lens};
     for (int y = margin; y < bandB.height - margin; y += every)
         for (int x = margin; x < bandB.width - margin; x += every) {
-            Sample sample{{x * zoom - p.cxB, y * zoom - p.cyB, -f},
-                          bandB.values[size_t(y) * size_t(bandB.width) + size_t(x)]};
-            ToIdeal(lens, &sample.ray[0], &sample.ray[1]);
+            double rx = x * zoom - p.cxB, ry = y * zoom - p.cyB;
+            ToIdeal(lens, &rx, &ry);
             double u, v, a;
-            if (land(*relative, sample.ray, &u, &v) && bandA.At(u, v, margin, &a))
-                samples.push_back(sample);
+            unsigned char ok;
+            LandRange(landing, &rx, &ry, 0, 1, &u, &v, &ok);
+            if (ok && bandA.At(u, v, margin, &a)) {
+                rayX.push_back(rx);
+                rayY.push_back(ry);
+                bandOf.push_back(bandB.values[size_t(y) * size_t(bandB.width) + size_t(x)]);
+            }
         }
-    const size_t count = samples.size();
+    const size_t count = rayX.size();
     if (count < size_t(CStitchAlign::kMinimumSamples))
         return false;
     // Below any correlation: too few samples land, or one band is flat.
     constexpr double kNone = -2.0;
+    std::vector<double> landU(count), landV(count);
+    std::vector<unsigned char> landed(count);
     auto agreement = [&](const Mat3& turn) {
+        landing.turn = turn;
+        LandAll(landing, rayX.data(), rayY.data(), count, landU.data(), landV.data(), landed.data());
         double sa = 0.0, sb = 0.0, sab = 0.0, saa = 0.0, sbb = 0.0;
         size_t in = 0;
-        for (const Sample& sample : samples) {
-            double u, v, a;
-            if (!land(turn, sample.ray, &u, &v) || !bandA.At(u, v, margin, &a))
+        for (size_t i = 0; i < count; ++i) {
+            double a;
+            if (!landed[i] || !bandA.At(landU[i], landV[i], margin, &a))
                 continue;
-            const double b = sample.band;
+            const double b = bandOf[i];
             sa += a, sb += b, sab += a * b, saa += a * a, sbb += b * b, ++in;
         }
         if (4 * in < 3 * count)
@@ -369,12 +448,19 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
     double best = agreement(*relative);
     if (best == kNone)
         return false;
-    for (double step = first; step >= last; step /= 2.0)
+    for (double step = first; step >= last; step /= 2.0) {
+        // The step back to where the last move came from is not tried: it
+        // agreed less than here (the steps are halves, so it is that very
+        // place).
+        int cameAxis = -1;
+        double cameSign = 0.0;
         for (int round = 0; round < 16; ++round) {
             int bestAxis = -1;
             double bestSign = 0.0, bestValue = best;
             for (int axis = 0; axis < 3; ++axis)
                 for (const double sign : {-1.0, 1.0}) {
+                    if (axis == cameAxis && sign == -cameSign)
+                        continue;
                     double trial[3] = {at[0], at[1], at[2]};
                     trial[axis] += sign * step;
                     if (std::max({std::abs(trial[0]), std::abs(trial[1]), std::abs(trial[2])}) > reach)
@@ -387,7 +473,9 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
                 break;
             at[bestAxis] += bestSign * step;
             best = bestValue;
+            cameAxis = bestAxis, cameSign = bestSign;
         }
+    }
     if (agreementOut)
         *agreementOut = best;
     // A best place on the rim of the search is no peak: the pair's own
