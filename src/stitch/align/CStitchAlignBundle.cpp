@@ -935,13 +935,21 @@ int CStitchAlign::BundleAdjust(int working)
     // length twice the true one, and there the pair check refused them;
     // held at the overlaps' length they agree with their own twins, but
     // not their whole overlaps (0.61 and 0.69 against 0.97).
+    bool heldStraight = false;
     if (grid.m_Style == StitchStyleHorizontal || grid.m_Style == StitchStyleVertical) {
         for (const BundlePair& p : pairs)
             if (p.used && !readBands(p))
                 return StitchBadArgument;
         double least = 0.0;
         const double dense = DenseFocal(bands, std::ldexp(1.0, layer), bentF, bentLens, pairs, &least);
-        if (dense > 0.0 && std::abs(dense / bentF - 1.0) > kDenseFocalGap) {
+        // A fit that found no bend has nothing but its twins behind its
+        // length: there a smaller gap holds the set at the overlaps'
+        // length, and every pair is then placed by its whole overlap
+        // below, since the twins that fitted the wrong length crowd into
+        // a part of it.
+        const double gap = dense > 0.0 ? std::abs(dense / bentF - 1.0) : 0.0;
+        heldStraight = bentLens.k == 0.0 && gap > kDenseFocalStraightGap && gap <= kDenseFocalGap;
+        if (gap > kDenseFocalGap || heldStraight) {
             // A pair whose whole overlap, turned where it agrees best under
             // that length, agrees less than a cell of a right registration
             // lies where its twins put it, a repeat of a pattern off.
@@ -957,12 +965,13 @@ int CStitchAlign::BundleAdjust(int working)
     // A pair placed by a few twins (a faint or blurred overlap) is placed
     // only as well as they lie, and where they crowd into one part of the
     // overlap, less well at the far side: there the whole overlap's pixels
-    // place it, under the lens the set's fit found.
+    // place it, under the lens the set's fit found. So is every pair of a
+    // set held at its overlaps' length for a straight fit's smaller gap.
     {
         std::vector<int> few;
         for (size_t i = 0; i < pairs.size(); ++i) {
             const BundlePair& p = pairs[i];
-            if (!p.used || p.twins.size() / 4 >= size_t(kDenseBelow))
+            if (!p.used || (p.twins.size() / 4 >= size_t(kDenseBelow) && !heldStraight))
                 continue;
             if (!readBands(p))
                 return StitchBadArgument;

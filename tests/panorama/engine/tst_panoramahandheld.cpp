@@ -106,6 +106,12 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // overlaps agree best near the true length.
     QTest::newRow("column of 3, petals in bokeh, twins' focal length a third long")
         << MovingSubject::matePhoto("Garden.jpg") << 1 << 1 << 3 << 0.34 << 1336 << true;
+    // A butterfly in a blurred garden: the twins crowd onto it and fit a
+    // straight lens 7 % long (445 against 416), with no bend to trade
+    // against; the whole overlaps put it 3 % long. Fitted on the twins the
+    // column came back 4.7 pixels off.
+    QTest::newRow("column of 3, butterfly in blur, straight fit's focal length long")
+        << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.33 << 1560 << true;
     // Ripples matched a ripple off in every pair fit a focal length 2.7
     // times the true one, and the row came back 213 pixels off. Under the
     // length the whole overlaps give, the twins disagree: refused.
