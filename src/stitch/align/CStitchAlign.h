@@ -435,9 +435,9 @@ public:
     static constexpr int kDenseFocalEvery = 8;
     static constexpr double kDenseFocalGap = 0.08;
     // Where the set's fit found no bend of the lens, its length rests on
-    // its twins alone (a butterfly's twins crowd onto it in columns of a
-    // blurred garden and fit a length 6 to 9 % long with a bend of about
-    // zero; the overlaps' lies 3 to 4 % long): a gap beyond
+    // its twins alone (in columns of a dandelion seed against bokeh the
+    // twins crowd onto the seed's filaments and fit a length 6 to 9 % long
+    // with a bend of about zero; the overlaps' lies 3 to 4 % long): a gap beyond
     // kDenseFocalStraightGap holds such a set at the overlaps' length too,
     // and every pair is then placed by its whole overlap. Of 3,350
     // rendered sets, three that came back 3.6 to 4.7 pixels off came

@@ -78,7 +78,7 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
         << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.37 << 200 << true;
     // A wide lens's slight barrel: fitted as if straight, the focal length
     // came out 4 % long and the far end of one overlap 3.4 pixels off.
-    QTest::newRow("column of 3, butterfly")
+    QTest::newRow("column of 3, dandelion seed")
         << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.36 << 188 << true;
     // The same barrel along a row of petals: the straight lens's turns
     // fitted to each pair's own twins at the bent fit's focal length put
@@ -106,11 +106,11 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // overlaps agree best near the true length.
     QTest::newRow("column of 3, petals in bokeh, twins' focal length a third long")
         << MovingSubject::matePhoto("Garden.jpg") << 1 << 1 << 3 << 0.34 << 1336 << true;
-    // A butterfly in a blurred garden: the twins crowd onto it and fit a
-    // straight lens 7 % long (445 against 416), with no bend to trade
-    // against; the whole overlaps put it 3 % long. Fitted on the twins the
-    // column came back 4.7 pixels off.
-    QTest::newRow("column of 3, butterfly in blur, straight fit's focal length long")
+    // A dandelion seed against bokeh: the twins crowd onto its filaments
+    // and fit a straight lens 7 % long (445 against 416), with no bend to
+    // trade against; the whole overlaps put it 3 % long. Fitted on the
+    // twins the column came back 4.7 pixels off.
+    QTest::newRow("column of 3, dandelion seed in bokeh, straight fit's focal length long")
         << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.33 << 1560 << true;
     // Ripples matched a ripple off in every pair fit a focal length 2.7
     // times the true one, and the row came back 213 pixels off. Under the
