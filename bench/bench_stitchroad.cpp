@@ -275,6 +275,9 @@ int runOurs(const Set& s, StitchTestHost& host, bool render, Estimate* estimate,
     if (!job)
         return -2;
     int code = PSLoadImages(job, n, names, sizes.data());
+    // As the panorama engine does.
+    if (code == 0)
+        PSStartFeatures(job);
     int cols = 0, rows = 0;
     QStringList order;
     if (code == 0)

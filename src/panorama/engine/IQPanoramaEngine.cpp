@@ -268,6 +268,9 @@ QImage IQPanoramaEngine::stitch(const QList<QString>& paths, QList<QString>& ord
     setStage(10, 20);
     result = PSLoadImages(m_pHandle, count, paths, sizes.data());
     if (result == 0) {
+        // The features are found while ordering and block matching leave
+        // threads idle.
+        PSStartFeatures(m_pHandle);
         setStage(20, 30);
         QList<QString> order = paths;
         result = PSAutoOrder(m_pHandle, order, &m_nCols, &m_nRows, true, 4, 4);

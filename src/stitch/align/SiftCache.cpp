@@ -6,18 +6,101 @@
 #include "stitch/threads/StitchThreads.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 
 SiftCache::~SiftCache()
 {
+    // Tasks not yet taken are dropped; the running ones end first.
+    m_pStarted.reset();
+    for (auto& started : m_Started)
+        if (started->object)
+            APMK_ReleaseObject(&started->object);
     for (auto& entry : m_Objects)
         if (entry.second)
             APMK_ReleaseObject(&entry.second);
 }
 
+namespace {
+
+// The layer's pixels as detection reads them; false when the layer cannot
+// be had or locked. The caller unlocks and gives the layer back.
+bool LockLayer(CStitchElement* e, int layer, CImage& image, _tagPixelArray& pixels, bool& locked)
+{
+    void* handle = e->m_Pyramid.LockHDib(layer);
+    if (!handle)
+        return false;
+    if (image.Attach(handle) != 0 || image.Lock() != 0)
+        return true;
+    locked = true;
+    const auto* header = image.Header();
+    if (header && header->biBitCount == 24 && header->biWidth > 0 && header->biHeight != 0)
+        pixels = _tagPixelArray{0, header->biWidth, std::abs(header->biHeight), image.Stride(), image.Bits()};
+    return true;
+}
+
+int Detect(SIFTObject* object)
+{
+    auto quiet = [](int, bool*, void*) {};
+    return APMK_SIFTDetecting(object, 0, 100, nullptr, quiet);
+}
+
+} // namespace
+
+void SiftCache::Start(const std::vector<CStitchElement*>& elements)
+{
+    TakeStarted();
+    std::set<QString> asked;
+    std::vector<std::function<void()>> tasks;
+    for (CStitchElement* e : elements) {
+        const QString key = KeyOf(e);
+        if (m_Objects.count(key) || !asked.insert(key).second)
+            continue;
+        // A layer that cannot be had now is left to Prefetch, which tells.
+        CImage image;
+        _tagPixelArray pixels{};
+        bool locked = false;
+        if (!LockLayer(e, m_lLayer, image, pixels, locked))
+            continue;
+        // The object keeps its own grey copy: the layer goes back at once.
+        SIFTObject* object = locked && pixels.data ? APMK_CreateObject(&pixels) : nullptr;
+        if (locked)
+            image.Unlock();
+        image.Detach();
+        e->m_Pyramid.UnlockHDib(m_lLayer);
+        if (!object)
+            continue;
+        auto started = std::make_unique<Started>();
+        started->key = key;
+        started->object = object;
+        Started* slot = started.get();
+        m_Started.push_back(std::move(started));
+        tasks.push_back([slot] { slot->code = Detect(slot->object); });
+    }
+    if (!tasks.empty())
+        m_pStarted = std::make_unique<StitchThreads::Background>(std::move(tasks));
+}
+
+void SiftCache::TakeStarted()
+{
+    if (!m_pStarted)
+        return;
+    m_pStarted->Finish();
+    m_pStarted.reset();
+    for (auto& started : m_Started) {
+        SIFTObject*& slot = m_Objects.emplace(started->key, nullptr).first->second;
+        if (started->code == 0)
+            std::swap(slot, started->object);
+        else
+            APMK_ReleaseObject(&started->object);
+    }
+    m_Started.clear();
+}
+
 bool SiftCache::Prefetch(const std::vector<CStitchElement*>& elements)
 {
+    TakeStarted();
     bool complete = true;
     struct Pending
     {
@@ -36,24 +119,17 @@ bool SiftCache::Prefetch(const std::vector<CStitchElement*>& elements)
         const QString key = KeyOf(e);
         if (m_Objects.count(key) || !asked.insert(key).second)
             continue;
-        void* handle = e->m_Pyramid.LockHDib(m_lLayer);
-        if (!handle) {
-            complete = false;
-            continue;
-        }
         Pending p;
         p.element = e;
         p.image = std::make_unique<CImage>();
-        if (p.image->Attach(handle) != 0 || p.image->Lock() != 0) {
+        if (!LockLayer(e, m_lLayer, *p.image, p.pixels, p.locked)) {
             complete = false;
-        } else {
-            p.locked = true;
-            p.slot = &m_Objects.emplace(key, nullptr).first->second;
-            const auto* header = p.image->Header();
-            if (header && header->biBitCount == 24 && header->biWidth > 0 && header->biHeight != 0)
-                p.pixels = _tagPixelArray{0, header->biWidth, std::abs(header->biHeight), p.image->Stride(),
-                                          p.image->Bits()};
+            continue;
         }
+        if (!p.locked)
+            complete = false;
+        else
+            p.slot = &m_Objects.emplace(key, nullptr).first->second;
         pending.push_back(std::move(p));
     }
     StitchThreads::For(int(pending.size()), [&](int i) {
@@ -61,8 +137,7 @@ bool SiftCache::Prefetch(const std::vector<CStitchElement*>& elements)
         if (!p.slot || !p.pixels.data)
             return;
         SIFTObject* object = APMK_CreateObject(&p.pixels);
-        auto quiet = [](int, bool*, void*) {};
-        if (object && APMK_SIFTDetecting(object, 0, 100, nullptr, quiet) == 0)
+        if (object && Detect(object) == 0)
             *p.slot = object;
         else if (object)
             APMK_ReleaseObject(&object);

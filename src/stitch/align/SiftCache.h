@@ -1,8 +1,11 @@
 #pragma once
 
+#include "stitch/threads/StitchThreads.h"
+
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class CStitchElement;
@@ -20,6 +23,10 @@ public:
     SiftCache(const SiftCache&) = delete;
     SiftCache& operator=(const SiftCache&) = delete;
 
+    // Starts detecting the keypoints of every element listed not yet tried
+    // on the helper threads, while the stitch goes on; Prefetch takes what
+    // they found. Each layer is read now, on the calling thread.
+    void Start(const std::vector<CStitchElement*>& elements);
     // Detects the keypoints of every element listed not yet tried, on all
     // the library's threads. The layers are fetched and given back on the
     // calling thread, since fetching one may call the host. False when a
@@ -31,8 +38,19 @@ public:
 
 private:
     static QString KeyOf(const CStitchElement* e);
+    // Waits for what Start began and keeps it.
+    void TakeStarted();
+
+    struct Started
+    {
+        QString key;
+        SIFTObject* object = nullptr;
+        int code = -1;
+    };
 
     int m_lLayer;
     // Every photo tried, null where nothing was detected.
     std::map<QString, SIFTObject*> m_Objects;
+    std::vector<std::unique_ptr<Started>> m_Started;
+    std::unique_ptr<StitchThreads::Background> m_pStarted;
 };

@@ -1,5 +1,6 @@
 #include "stitch/interface/PSStitch.h"
 
+#include "stitch/align/CStitchAlign.h"
 #include "stitch/align/SiftCache.h"
 #include "stitch/job/CStitchElement.h"
 #include "stitch/job/CStitchOptions.h"
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 CStitchOptions* PSCreateStitch(tagStitchStyle style, tagStitchOutputSize outputSize, STITCHMETHOD method,
                                tagStitchCallbacks* callbacks)
@@ -107,6 +109,17 @@ int PSLoadImages(CStitchOptions* job, int count, const QList<QString>& names, ta
     matrix.m_lLoaded = count;
 
     return BuildLoadedPyramids(job, count, sizes);
+}
+
+void PSStartFeatures(CStitchOptions* job)
+{
+    if (!job || !job->m_Matrix.m_pElements)
+        return;
+    const CStitchMatrix& grid = job->m_Matrix;
+    std::vector<CStitchElement*> photos;
+    for (int i = 0; i < grid.m_lCount; ++i)
+        photos.push_back(&grid.m_pElements[i]);
+    job->Features(CStitchAlign(job).SiftLayer()).Start(photos);
 }
 
 void PSReleaseResultDIB(CStitchOptions* job)

@@ -88,6 +88,11 @@ int PSGetBestPoints(CStitchOptions* job, tagPOINT element, bool horizontal, tagP
 // have loaded the same pictures under the same names. Null jobs, or from
 // without keypoints, do nothing.
 void PSPassFeatures(CStitchOptions* from, CStitchOptions* to);
+// Starts detecting the SIFT keypoints of the loaded photos on the library's
+// helper threads, to be ready when ordering or alignment asks for them;
+// the layers are read on the calling thread. Null or an empty job does
+// nothing; the stitch's result is the same with or without it.
+void PSStartFeatures(CStitchOptions* job);
 // Frees the job's result bitmap; a second call does nothing.
 void PSReleaseResultDIB(CStitchOptions* job);
 // Frees the elements, their files and the job with its folder; null does nothing.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 // Worker threads for the library's pure computation (no host callbacks, no
 // shared writes): each index of a loop writes only its own result slot, and
@@ -21,5 +23,27 @@ void SetLimit(int threads);
 // helper that cannot be started leaves its share to the others. body must
 // not throw.
 void For(int count, const std::function<void(int)>& body, int minPerThread = 1);
+
+struct Batch;
+
+// Tasks the helpers take whenever no loop needs them, so that work known
+// early fills the time a stage leaves them idle; the threads stay within
+// Count(). Finish runs on the calling thread every task none took and waits
+// for those taken; destroyed unfinished, the tasks none took are dropped.
+// Each task writes only its own result, like a loop's body, and must not
+// throw; with one thread every task waits for Finish.
+class Background
+{
+public:
+    explicit Background(std::vector<std::function<void()>> tasks);
+    ~Background();
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+
+    void Finish();
+
+private:
+    std::shared_ptr<Batch> m_pBatch;
+};
 
 } // namespace StitchThreads

@@ -80,6 +80,9 @@ RoadRecord RecordRoad(const QImage& photo, int style, int cols, int rows, int wi
         return record;
     }
     int code = PSLoadImages(job, n, loaded, sizes.data());
+    // As the panorama engine does.
+    if (code == 0)
+        PSStartFeatures(job);
     QStringList ordered;
     int c = 0, r = 0;
     if (code == 0)

@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -21,6 +23,9 @@ private slots:
     void everyIndexOnce_data();
     void everyIndexOnce();
     void loopsAtOnce();
+    void backgroundTasks_data();
+    void backgroundTasks();
+    void loopBesideBusyHelper();
     void sameAsOneThread_data();
     void sameAsOneThread();
 };
@@ -76,6 +81,79 @@ void TestThreads::loopsAtOnce()
         QCOMPARE(first[size_t(i)].load(), 1);
         QCOMPARE(second[size_t(i)].load(), 1);
     }
+}
+
+void TestThreads::backgroundTasks_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<bool>("finish");
+    QTest::newRow("one thread, finished") << 1 << true;
+    QTest::newRow("four threads, finished") << 4 << true;
+    QTest::newRow("one thread, dropped") << 1 << false;
+    QTest::newRow("four threads, dropped") << 4 << false;
+}
+
+void TestThreads::backgroundTasks()
+{
+    // Finished, every task has run once; dropped, none runs after the
+    // handle is gone and none is left half done. Loops in between still
+    // visit every index once.
+    QFETCH(int, threads);
+    QFETCH(bool, finish);
+    StitchThreads::SetLimit(threads);
+    constexpr int kTasks = 64;
+    std::vector<std::atomic<int>> started(kTasks), ended(kTasks);
+    {
+        std::vector<std::function<void()>> tasks;
+        for (int i = 0; i < kTasks; ++i)
+            tasks.push_back([&, i] {
+                started[size_t(i)].fetch_add(1);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                ended[size_t(i)].fetch_add(1);
+            });
+        StitchThreads::Background background(std::move(tasks));
+        std::vector<std::atomic<int>> visits(1000);
+        for (int round = 0; round < 5; ++round)
+            StitchThreads::For(200, [&](int i) { visits[size_t(round * 200 + i)].fetch_add(1); });
+        for (const std::atomic<int>& v : visits)
+            QCOMPARE(v.load(), 1);
+        if (finish)
+            background.Finish();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    int ran = 0;
+    for (int i = 0; i < kTasks; ++i) {
+        QVERIFY(started[size_t(i)].load() <= 1);
+        QCOMPARE(ended[size_t(i)].load(), started[size_t(i)].load());
+        ran += ended[size_t(i)].load();
+    }
+    if (finish)
+        QCOMPARE(ran, kTasks);
+    else if (threads == 1)
+        QCOMPARE(ran, 0);
+}
+
+void TestThreads::loopBesideBusyHelper()
+{
+    // A loop does not wait for a helper held up in a background task: with
+    // two threads the one helper is held until after the loop has ended.
+    StitchThreads::SetLimit(2);
+    if (StitchThreads::Count() < 2)
+        QSKIP("one core: no helper to hold");
+    std::atomic<bool> holding{false}, release{false};
+    StitchThreads::Background background({[&] {
+        holding = true;
+        while (!release)
+            std::this_thread::yield();
+    }});
+    while (!holding)
+        std::this_thread::yield();
+    std::vector<std::atomic<int>> visits(100);
+    StitchThreads::For(100, [&](int i) { visits[size_t(i)].fetch_add(1); });
+    for (const std::atomic<int>& v : visits)
+        QCOMPARE(v.load(), 1);
+    release = true;
+    background.Finish();
 }
 
 void TestThreads::sameAsOneThread_data()

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -43,13 +44,29 @@ int main(int argc, char** argv)
                     StitchThreads::For(kInner, [&](int j) { visits[size_t(i * kInner + j)].fetch_add(1); });
                 });
         };
-        std::thread other([&] { nested(second); });
+        // Background tasks beside the loops, some finished by their caller
+        // and some dropped unfinished.
+        std::vector<std::atomic<int>> tasks(2 * kOuter);
+        auto tasksFrom = [&](int from) {
+            std::vector<std::function<void()>> work;
+            for (int i = from; i < from + kOuter; ++i)
+                work.push_back([&tasks, i] { tasks[size_t(i)].fetch_add(1); });
+            return work;
+        };
+        std::thread other([&] {
+            { StitchThreads::Background dropped(tasksFrom(kOuter)); }
+            nested(second);
+        });
+        StitchThreads::Background mine(tasksFrom(0));
         nested(first);
+        mine.Finish();
         other.join();
         bool once = true;
+        for (int i = 0; i < 2 * kOuter; ++i)
+            once = once && tasks[size_t(i)].load() <= 1 && (i >= kOuter || tasks[size_t(i)].load() == 1);
         for (int i = 0; i < kOuter * kInner; ++i)
             once = once && first[size_t(i)].load() == 20 && second[size_t(i)].load() == 20;
-        std::printf("loops at once: %s\n", once ? "every index once a round" : "WRONG");
+        std::printf("loops at once: %s\n", once ? "every index once a round, every task at most once" : "WRONG");
         failures += once ? 0 : 1;
     }
     for (const Case& c : cases) {

@@ -61,6 +61,8 @@ int PSFeatureOrder(CStitchOptions*, QList<QString>&, int, int)
 
 void PSPassFeatures(CStitchOptions*, CStitchOptions*) {}
 
+void PSStartFeatures(CStitchOptions*) {}
+
 int DEZeviDirevi(CStitchOptions*, unsigned int, int*, int*, QList<QString>&, void**, tagRECT**, int*,
                  unsigned short***, int*, tagRECT*)
 {
