@@ -443,6 +443,22 @@ public:
     // rendered sets, three that came back 3.6 to 4.7 pixels off came
     // right with it, and none that came right went otherwise.
     static constexpr double kDenseFocalStraightGap = 0.03;
+    // A row or column whose fit found no bend or a pincushion, where the
+    // overlaps' length lies within kDenseFocalGap of its own, has its
+    // whole overlaps asked under barrel bends of kDenseBendStep, 2
+    // kDenseBendStep and on to kDenseBendSteps steps, each at the length
+    // they agree best under it, walked while the agreement (summed over
+    // the pairs on every kDenseEvery-th pixel) grows. Where the best beats
+    // the fit's own lens by more than kDenseBendGain a pair, the set is
+    // fitted with that length and bend held. Measured on columns of a
+    // dandelion seed against bokeh: the twins fitted a pincushion or no
+    // bend at a length 4 to 12 % long, the overlaps agreed best at a
+    // barrel bend 0.6 to 2.3 % from the true length. Of 2,894 rendered sets,
+    // 15 that came back 3.1 to 8.3 pixels off came right with it, one
+    // (4.1) was refused, and none that came right went otherwise.
+    static constexpr double kDenseBendStep = 0.005;
+    static constexpr int kDenseBendSteps = 4;
+    static constexpr double kDenseBendGain = 0.0005;
     static constexpr double kDenseFocalFloor = 0.4;
     static constexpr int kDenseFocalRefine = 2;
     static constexpr double kLoopMismatch = 6.0;

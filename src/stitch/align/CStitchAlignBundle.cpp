@@ -490,6 +490,34 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
     return true;
 }
 
+// Each used pair's correlation under the length and lens, turned from its
+// own twins' place to where its band correlates most, on every `every`-th
+// pixel; below any correlation where the pair could not be correlated.
+std::vector<double> PairAgreements(const std::vector<Band>& bands, double zoom, double length, const Lens& lens,
+                                   const std::vector<const BundlePair*>& judged, int every)
+{
+    using Align = CStitchAlign;
+    std::vector<double> agreement(judged.size(), -2.0);
+    StitchThreads::For(int(judged.size()), [&](int i) {
+        const BundlePair& p = *judged[size_t(i)];
+        Mat3 relative;
+        if (OwnRelative(p, length, lens, &relative))
+            DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoom, length, lens, p, Align::kDenseCoarse,
+                          Align::kDenseFirstStep, Align::kDenseLastStep, Align::kDenseReach, every, &relative,
+                          &agreement[size_t(i)]);
+    });
+    return agreement;
+}
+
+std::vector<const BundlePair*> UsedPairs(const std::vector<BundlePair>& pairs)
+{
+    std::vector<const BundlePair*> used;
+    for (const BundlePair& p : pairs)
+        if (p.used)
+            used.push_back(&p);
+    return used;
+}
+
 // The focal length under which the pairs' whole overlaps agree best: at
 // each length every pair is turned from its own twins' place to where its
 // band correlates most, the correlations summed over the pairs. The
@@ -505,24 +533,9 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
                   const std::vector<BundlePair>& pairs, double* least)
 {
     using Align = CStitchAlign;
-    std::vector<const BundlePair*> judged;
-    for (const BundlePair& p : pairs)
-        if (p.used)
-            judged.push_back(&p);
-    // Each pair's correlation at a step; below any correlation where the
-    // pair could not be correlated.
+    const std::vector<const BundlePair*> judged = UsedPairs(pairs);
     auto correlate = [&](int k, int every) {
-        const double length = f * std::pow(Align::kDenseFocalStep, k);
-        std::vector<double> agreement(judged.size(), -2.0);
-        StitchThreads::For(int(judged.size()), [&](int i) {
-            const BundlePair& p = *judged[size_t(i)];
-            Mat3 relative;
-            if (OwnRelative(p, length, lens, &relative))
-                DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoom, length, lens, p, Align::kDenseCoarse,
-                              Align::kDenseFirstStep, Align::kDenseLastStep, Align::kDenseReach,
-                              every, &relative, &agreement[size_t(i)]);
-        });
-        return agreement;
+        return PairAgreements(bands, zoom, f * std::pow(Align::kDenseFocalStep, k), lens, judged, every);
     };
     const std::vector<double> given = correlate(0, Align::kDenseFocalEvery);
     std::vector<bool> say(judged.size(), false);
@@ -584,6 +597,25 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
     const double shift = bend < 0.0 ? std::clamp(0.5 * (below - above) / bend, -0.5, 0.5) : 0.0;
     *least = leasts[k];
     return f * std::pow(Align::kDenseFocalStep, k + shift);
+}
+
+// What DenseAgreement gives where a pair's overlap cannot be correlated:
+// below any agreement.
+constexpr double kNoAgreement = -std::numeric_limits<double>::infinity();
+
+// The used pairs' whole overlaps' correlations under the length and lens
+// (as DenseFocal turns them), summed, on every kDenseEvery-th pixel;
+// kNoAgreement where a pair's overlap cannot be correlated.
+double DenseAgreement(const std::vector<Band>& bands, double zoom, double length, const Lens& lens,
+                      const std::vector<BundlePair>& pairs)
+{
+    double total = 0.0;
+    for (const double a : PairAgreements(bands, zoom, length, lens, UsedPairs(pairs), CStitchAlign::kDenseEvery)) {
+        if (a < -1.0)
+            return kNoAgreement;
+        total += a;
+    }
+    return total;
 }
 
 // Drops the twins of a pair that lie more than `limit` pixels from where
@@ -835,7 +867,37 @@ int CStitchAlign::BundleAdjust(int working)
     // the lens then stays straight, since a bend would only trade with the
     // length held.
     bool held = false;
+    // Whether the focal length and the bend are both held where the whole
+    // overlaps agree best, and at what.
+    bool bendHeld = false;
+    double heldF = 0.0, heldBend = 0.0;
+    // The straight lens nearest the bent one over every overlap as a
+    // whole: twins spread evenly over each overlap under the bent fit
+    // stand in for the pair's own, which may crowd into one corner.
+    // A pair with no twins of its own evidence takes its share too:
+    // its place comes from the rest, and the straight lens must keep
+    // it where the bent fit put it.
+    auto straighten = [&]() {
+        const std::vector<BundlePair> own = pairs;
+        for (BundlePair& p : pairs)
+            if (placed[size_t(p.a)] && placed[size_t(p.b)]) {
+                p.twins = SpreadOverOverlap(Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]), f, lens, p,
+                                            longest / kBundleSpread);
+                p.used = true;
+            }
+        lens.k = 0.0;
+        fitWith(true, false);
+        pairs = own;
+    };
     auto fit = [&]() {
+        if (bendHeld) {
+            lens.k = heldBend;
+            f = heldF;
+            fitWith(false, false);
+            bentTurns = turns, bentF = f, bentLens = lens;
+            straighten();
+            return;
+        }
         lens.k = 0.0;
         fitWith(!held, false);
         bentTurns = turns, bentF = f, bentLens = lens;
@@ -862,22 +924,7 @@ int CStitchAlign::BundleAdjust(int working)
         }
         fitWith(true, false);
         bentTurns = turns, bentF = f, bentLens = lens;
-        // The straight lens nearest the bent one over every overlap as a
-        // whole: twins spread evenly over each overlap under the bent fit
-        // stand in for the pair's own, which may crowd into one corner.
-        // A pair with no twins of its own evidence takes its share too:
-        // its place comes from the rest, and the straight lens must keep
-        // it where the bent fit put it.
-        const std::vector<BundlePair> own = pairs;
-        for (BundlePair& p : pairs)
-            if (placed[size_t(p.a)] && placed[size_t(p.b)]) {
-                p.twins = SpreadOverOverlap(Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]), f, lens, p,
-                                            longest / kBundleSpread);
-                p.used = true;
-            }
-        lens.k = 0.0;
-        fitWith(true, false);
-        pairs = own;
+        straighten();
     };
     // The focal length the fit starts from can be several times the true
     // one, and the twins' cost is not convex in it: from there the fit can
@@ -942,12 +989,52 @@ int CStitchAlign::BundleAdjust(int working)
                 return StitchBadArgument;
         double least = 0.0;
         const double dense = DenseFocal(bands, std::ldexp(1.0, layer), bentF, bentLens, pairs, &least);
+        // A fit that found no bend, or a pincushion, where the overlaps'
+        // length lies near its own: the twins may have traded a barrel
+        // bend for a longer length (in columns of a dandelion seed against
+        // bokeh and rows of ripples they crowd into a strip). The whole
+        // overlaps are asked under barrel bends too, each at the length
+        // they agree best under it; where one agrees better than the
+        // fit's own lens, length and bend are held there.
+        const double zoomed = std::ldexp(1.0, layer);
+        const double own = bentLens.k <= 0.0 && dense > 0.0 && std::abs(dense / bentF - 1.0) <= kDenseFocalGap
+            ? DenseAgreement(bands, zoomed, dense, bentLens, pairs)
+            : kNoAgreement;
+        if (own > kNoAgreement) {
+            const double judged = double(UsedPairs(pairs).size());
+            // Uphill from the fit's own lens, a step of bend at a time.
+            double best = own, bestF = 0.0;
+            Lens trial = bentLens, bestLens = bentLens;
+            for (int step = 1; step <= kDenseBendSteps; ++step) {
+                trial.k = step * kDenseBendStep;
+                double ignored = 0.0;
+                const double length = DenseFocal(bands, zoomed, bentF, trial, pairs, &ignored);
+                const double agreement =
+                    length > 0.0 ? DenseAgreement(bands, zoomed, length, trial, pairs) : kNoAgreement;
+                if (!(agreement > best))
+                    break;
+                best = agreement, bestF = length, bestLens = trial;
+            }
+            if (bestF > 0.0 && best - own > kDenseBendGain * judged) {
+                const std::vector<Mat3> kept = turns;
+                const Lens keptLens = lens;
+                lens = bestLens;
+                if (chainOwn(bestF, lens)) {
+                    bendHeld = true;
+                    heldF = bestF, heldBend = bestLens.k;
+                    fit();
+                } else {
+                    turns = kept;
+                    lens = keptLens;
+                }
+            }
+        }
         // A fit that found no bend has nothing but its twins behind its
         // length: there a smaller gap holds the set at the overlaps'
         // length, and every pair is then placed by its whole overlap
         // below, since the twins that fitted the wrong length crowd into
         // a part of it.
-        const double gap = dense > 0.0 ? std::abs(dense / bentF - 1.0) : 0.0;
+        const double gap = dense > 0.0 && !bendHeld ? std::abs(dense / bentF - 1.0) : 0.0;
         heldStraight = bentLens.k == 0.0 && gap > kDenseFocalStraightGap && gap <= kDenseFocalGap;
         if (gap > kDenseFocalGap || heldStraight) {
             // A pair whose whole overlap, turned where it agrees best under

@@ -112,6 +112,15 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // twins the column came back 4.7 pixels off.
     QTest::newRow("column of 3, dandelion seed in bokeh, straight fit's focal length long")
         << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.33 << 1560 << true;
+    // The same seed, its twins fitting a pincushion at a length 7 % long
+    // (447 against 416): the column came back 5.1 pixels off. The whole
+    // overlaps agree best under a slight barrel, 1.5 % from the true length.
+    QTest::newRow("column of 3, dandelion seed in bokeh, twins' pincushion")
+        << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.34 << 3461 << true;
+    // Ripples whose twins fit a pincushion and a length 12 % long: the row
+    // came back 4.7 pixels off.
+    QTest::newRow("row of 4, ripples, twins' pincushion")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.34 << 6075 << true;
     // Ripples matched a ripple off in every pair fit a focal length 2.7
     // times the true one, and the row came back 213 pixels off. Under the
     // length the whole overlaps give, the twins disagree: refused.
