@@ -444,7 +444,8 @@ public:
     // right with it, and none that came right went otherwise.
     static constexpr double kDenseFocalStraightGap = 0.03;
     // A row or column whose fit found no bend or a pincushion, where the
-    // overlaps' length lies within kDenseFocalGap of its own, has its
+    // overlaps' length lies within kDenseFocalGap of its own but not
+    // within kDenseBendGap (there the two confirm each other), has its
     // whole overlaps asked under barrel bends of kDenseBendStep, 2
     // kDenseBendStep and on to kDenseBendSteps steps, each at the length
     // they agree best under it, walked while the agreement (summed over
@@ -456,6 +457,7 @@ public:
     // barrel bend 0.6 to 2.3 % from the true length. Of 2,894 rendered sets,
     // 15 that came back 3.1 to 8.3 pixels off came right with it, one
     // (4.1) was refused, and none that came right went otherwise.
+    static constexpr double kDenseBendGap = 0.001;
     static constexpr double kDenseBendStep = 0.005;
     static constexpr int kDenseBendSteps = 4;
     static constexpr double kDenseBendGain = 0.0005;

@@ -990,14 +990,16 @@ int CStitchAlign::BundleAdjust(int working)
         double least = 0.0;
         const double dense = DenseFocal(bands, std::ldexp(1.0, layer), bentF, bentLens, pairs, &least);
         // A fit that found no bend, or a pincushion, where the overlaps'
-        // length lies near its own: the twins may have traded a barrel
-        // bend for a longer length (in columns of a dandelion seed against
-        // bokeh and rows of ripples they crowd into a strip). The whole
-        // overlaps are asked under barrel bends too, each at the length
-        // they agree best under it; where one agrees better than the
-        // fit's own lens, length and bend are held there.
+        // length lies near its own but not on it: the twins may have
+        // traded a barrel bend for a longer length (in columns of a
+        // dandelion seed against bokeh and rows of ripples they crowd
+        // into a strip). The whole overlaps are asked under barrel bends
+        // too, each at the length they agree best under it; where one
+        // agrees better than the fit's own lens, length and bend are held
+        // there.
         const double zoomed = std::ldexp(1.0, layer);
-        const double own = bentLens.k <= 0.0 && dense > 0.0 && std::abs(dense / bentF - 1.0) <= kDenseFocalGap
+        const double apart = dense > 0.0 ? std::abs(dense / bentF - 1.0) : 0.0;
+        const double own = bentLens.k <= 0.0 && apart > kDenseBendGap && apart <= kDenseFocalGap
             ? DenseAgreement(bands, zoomed, dense, bentLens, pairs)
             : kNoAgreement;
         if (own > kNoAgreement) {
