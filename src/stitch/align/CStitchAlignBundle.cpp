@@ -397,7 +397,7 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
     // ray under the lens, which no turn changes (its third part is -f),
     // and its band.
     std::vector<double> rayX, rayY, bandOf;
-    Landing landing{*relative, f, zoom, p.cxA, p.cyA, lens};
+    const Landing landing{*relative, f, zoom, p.cxA, p.cyA, lens};
     for (int y = margin; y < bandB.height - margin; y += every)
         for (int x = margin; x < bandB.width - margin; x += every) {
             double rx = x * zoom - p.cxB, ry = y * zoom - p.cyB;
@@ -416,16 +416,25 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
         return false;
     // Below any correlation: too few samples land, or one band is flat.
     constexpr double kNone = -2.0;
-    std::vector<double> landU(count), landV(count);
-    std::vector<unsigned char> landed(count);
-    auto agreement = [&](const Mat3& turn) {
-        landing.turn = turn;
-        LandAll(landing, rayX.data(), rayY.data(), count, landU.data(), landV.data(), landed.data());
+    // A search's trial turns are judged side by side, each share of them
+    // landing its samples in buffers of its own.
+    struct Scratch
+    {
+        std::vector<double> u, v;
+        std::vector<unsigned char> ok;
+    };
+    std::vector<Scratch> scratch(size_t(std::clamp(StitchThreads::Count(), 1, 6)));
+    auto agreement = [&](const Mat3& turn, Scratch& t) {
+        if (t.u.size() < count)
+            t.u.resize(count), t.v.resize(count), t.ok.resize(count);
+        Landing l = landing;
+        l.turn = turn;
+        LandAll(l, rayX.data(), rayY.data(), count, t.u.data(), t.v.data(), t.ok.data());
         double sa = 0.0, sb = 0.0, sab = 0.0, saa = 0.0, sbb = 0.0;
         size_t in = 0;
         for (size_t i = 0; i < count; ++i) {
             double a;
-            if (!landed[i] || !bandA.At(landU[i], landV[i], margin, &a))
+            if (!t.ok[i] || !bandA.At(t.u[i], t.v[i], margin, &a))
                 continue;
             const double b = bandOf[i];
             sa += a, sb += b, sab += a * b, saa += a * a, sbb += b * b, ++in;
@@ -445,7 +454,7 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
         return Mul(Turn(w), *relative);
     };
     double at[3] = {0.0, 0.0, 0.0};
-    double best = agreement(*relative);
+    double best = agreement(*relative, scratch[0]);
     if (best == kNone)
         return false;
     for (double step = first; step >= last; step /= 2.0) {
@@ -455,20 +464,31 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
         int cameAxis = -1;
         double cameSign = 0.0;
         for (int round = 0; round < 16; ++round) {
-            int bestAxis = -1;
-            double bestSign = 0.0, bestValue = best;
+            // The trials, judged at once and then read in this order.
+            int axes[6];
+            double signs[6], values[6], trials[6][3];
+            int n = 0;
             for (int axis = 0; axis < 3; ++axis)
                 for (const double sign : {-1.0, 1.0}) {
                     if (axis == cameAxis && sign == -cameSign)
                         continue;
-                    double trial[3] = {at[0], at[1], at[2]};
+                    double* trial = trials[n];
+                    trial[0] = at[0], trial[1] = at[1], trial[2] = at[2];
                     trial[axis] += sign * step;
                     if (std::max({std::abs(trial[0]), std::abs(trial[1]), std::abs(trial[2])}) > reach)
                         continue;
-                    const double value = agreement(turned(trial));
-                    if (value > bestValue)
-                        bestValue = value, bestAxis = axis, bestSign = sign;
+                    axes[n] = axis, signs[n] = sign, ++n;
                 }
+            const int shares = std::min(n, int(scratch.size()));
+            StitchThreads::For(shares, [&](int share) {
+                for (int i = share; i < n; i += shares)
+                    values[i] = agreement(turned(trials[i]), scratch[size_t(share)]);
+            });
+            int bestAxis = -1;
+            double bestSign = 0.0, bestValue = best;
+            for (int i = 0; i < n; ++i)
+                if (values[i] > bestValue)
+                    bestValue = values[i], bestAxis = axes[i], bestSign = signs[i];
             if (bestAxis < 0)
                 break;
             at[bestAxis] += bestSign * step;

@@ -16,14 +16,27 @@ std::atomic<int> s_limit{0};
 
 } // namespace
 
-// Tasks handed to the helpers; next is the first not yet taken, running
-// (under the pool's lock) those a helper is on.
+// Tasks handed to the helpers: background tasks, or the indices of a loop
+// started while the helpers serve another (body set, count of them); next
+// is the first not yet taken, running (under the pool's lock) those a
+// helper is on.
 struct StitchThreads::Batch
 {
     std::vector<std::function<void()>> tasks;
+    const std::function<void(int)>* body = nullptr;
+    int count = 0;
     int helpers = 0;
     std::atomic<int> next{0};
     int running = 0;
+
+    int Size() const { return body ? count : int(tasks.size()); }
+    void Do(int i) const
+    {
+        if (body)
+            (*body)(i);
+        else
+            tasks[size_t(i)]();
+    }
 };
 
 namespace {
@@ -47,11 +60,14 @@ int FromEnvironment()
 }
 
 // Helpers kept waiting between loops: a loop of a few milliseconds would
-// otherwise spend much of its time starting threads. One loop uses them at
-// a time; a loop started meanwhile (from another thread, or from inside a
-// loop's body) runs on its caller alone. Between loops the helpers take
-// background tasks; a loop does not wait for a helper busy with one, it
-// ends once its own indices are done.
+// otherwise spend much of its time starting threads. One loop has them
+// called at a time; a loop started meanwhile (from another thread, or from
+// inside a loop's body) is offered as a batch that helpers left idle take
+// before any background task, and so does the first loop's caller while
+// it waits for its helpers: a loop over fewer items than threads, each
+// with a loop inside, keeps every thread busy. Between loops the helpers
+// take background tasks; a loop does not wait for a helper busy with one,
+// it ends once its own indices are done.
 class Pool
 {
 public:
@@ -66,12 +82,19 @@ public:
             helper.join();
     }
 
-    // False when the pool is in use: the caller then runs the loop alone.
+    // False when the pool is in use: the caller then offers the loop beside.
     bool Run(int helpers, int count, const std::function<void(int)>& body)
     {
-        std::unique_lock<std::mutex> busy(m_Busy, std::try_to_lock);
-        if (!busy.owns_lock())
+        // Not a mutex: the thread that holds the helpers may ask again from
+        // inside a body.
+        bool idle = false;
+        if (!m_bInUse.compare_exchange_strong(idle, true, std::memory_order_acquire))
             return false;
+        struct Release
+        {
+            std::atomic<bool>& inUse;
+            ~Release() { inUse.store(false, std::memory_order_release); }
+        } release{m_bInUse};
         helpers = Grow(helpers);
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
@@ -85,11 +108,36 @@ public:
         m_Wake.notify_all();
         Work(body, count);
         std::unique_lock<std::mutex> lock(m_Mutex);
-        // Helpers that joined finish the bodies they took; later ones stay out.
+        // Helpers that joined finish the bodies they took; later ones stay
+        // out. Meanwhile the loops their bodies started are helped along.
         m_bOpen = false;
-        m_Done.wait(lock, [this] { return m_lActive == 0; });
+        while (m_lActive != 0) {
+            int index = 0;
+            const std::shared_ptr<Batch> batch = Claim(0, index, true);
+            if (!batch) {
+                m_Done.wait(lock);
+                continue;
+            }
+            lock.unlock();
+            batch->Do(index);
+            lock.lock();
+            if (--batch->running == 0)
+                m_Done.notify_all();
+        }
         m_pBody = nullptr;
         return true;
+    }
+
+    // A loop started while the helpers serve another: its indices go to
+    // whichever helper is idle first, and to its caller.
+    void RunBeside(int helpers, int count, const std::function<void(int)>& body)
+    {
+        const auto batch = std::make_shared<Batch>();
+        batch->body = &body;
+        batch->count = count;
+        batch->helpers = helpers;
+        Post(batch);
+        Finish(batch, true);
     }
 
     void Post(const std::shared_ptr<Batch>& batch)
@@ -97,19 +145,26 @@ public:
         Grow(batch->helpers);
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Batches.push_back(batch);
+            // A loop's caller waits for it: loops go before background tasks.
+            if (batch->body)
+                m_Batches.insert(m_Batches.begin(), batch);
+            else
+                m_Batches.push_back(batch);
         }
         m_Wake.notify_all();
+        // A loop's caller waiting for its helpers helps with it too.
+        if (batch->body)
+            m_Done.notify_all();
     }
 
     // Runs on the caller what no helper took, then waits for what they
     // took; with run false the untaken tasks are dropped instead.
     void Finish(const std::shared_ptr<Batch>& batch, bool run)
     {
-        const int count = int(batch->tasks.size());
+        const int count = batch->Size();
         for (int i = batch->next.fetch_add(1); i < count; i = batch->next.fetch_add(1))
             if (run)
-                batch->tasks[size_t(i)]();
+                batch->Do(i);
         std::unique_lock<std::mutex> lock(m_Mutex);
         m_Done.wait(lock, [&] { return batch->running == 0; });
         m_Batches.erase(std::remove(m_Batches.begin(), m_Batches.end(), batch), m_Batches.end());
@@ -138,18 +193,18 @@ private:
             body(i);
     }
 
-    // Under the lock: a background task helper id may take, claimed; its
-    // batch stays alive while the task runs.
-    std::shared_ptr<Batch> Claim(int id, int& index)
+    // Under the lock: a task helper id may take (with loopsOnly, only a
+    // loop's), claimed; its batch stays alive while the task runs.
+    std::shared_ptr<Batch> Claim(int id, int& index, bool loopsOnly = false)
     {
         for (auto it = m_Batches.begin(); it != m_Batches.end();) {
             const std::shared_ptr<Batch>& batch = *it;
-            if (id >= batch->helpers) {
+            if (id >= batch->helpers || (loopsOnly && !batch->body)) {
                 ++it;
                 continue;
             }
             const int i = batch->next.fetch_add(1);
-            if (i >= int(batch->tasks.size())) {
+            if (i >= batch->Size()) {
                 it = m_Batches.erase(it);
                 continue;
             }
@@ -163,7 +218,7 @@ private:
     bool Offered(int id) const
     {
         for (const std::shared_ptr<Batch>& batch : m_Batches)
-            if (id < batch->helpers && batch->next.load() < int(batch->tasks.size()))
+            if (id < batch->helpers && batch->next.load() < batch->Size())
                 return true;
         return false;
     }
@@ -195,14 +250,14 @@ private:
             if (!batch)
                 continue;
             lock.unlock();
-            batch->tasks[size_t(index)]();
+            batch->Do(index);
             lock.lock();
             if (--batch->running == 0)
                 m_Done.notify_all();
         }
     }
 
-    std::mutex m_Busy;
+    std::atomic<bool> m_bInUse{false};
     std::mutex m_Grow;
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
@@ -243,9 +298,14 @@ void StitchThreads::For(int count, const std::function<void(int)>& body, int min
     if (count <= 0)
         return;
     const int threads = std::min(Count(), count / std::max(minPerThread, 1));
-    if (threads < 2 || !ThePool().Run(threads - 1, count, body))
+    if (threads < 2) {
         for (int i = 0; i < count; ++i)
             body(i);
+        return;
+    }
+    Pool& pool = ThePool();
+    if (!pool.Run(threads - 1, count, body))
+        pool.RunBeside(threads - 1, count, body);
 }
 
 StitchThreads::Background::Background(std::vector<std::function<void()>> tasks)

@@ -20,8 +20,9 @@ void SetLimit(int threads);
 // Runs body(i) for every i in [0, count), on the calling thread and at most
 // Count() - 1 helpers, each taking the next index not yet taken; returns
 // once all are done. No helper starts when count < 2 * minPerThread. A
-// helper that cannot be started leaves its share to the others. body must
-// not throw.
+// helper that cannot be started leaves its share to the others. A loop
+// started while another has the helpers (inside its body, or on another
+// thread) is taken by threads as they fall idle. body must not throw.
 void For(int count, const std::function<void(int)>& body, int minPerThread = 1);
 
 struct Batch;

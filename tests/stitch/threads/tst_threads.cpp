@@ -26,6 +26,8 @@ private slots:
     void backgroundTasks_data();
     void backgroundTasks();
     void loopBesideBusyHelper();
+    void loopInsideShortLoop_data();
+    void loopInsideShortLoop();
     void sameAsOneThread_data();
     void sameAsOneThread();
 };
@@ -63,9 +65,9 @@ void TestThreads::everyIndexOnce()
 
 void TestThreads::loopsAtOnce()
 {
-    // Two callers at once, and a loop inside a loop's body: the helpers serve
-    // one loop at a time, the others run on their callers; every index is
-    // still visited once.
+    // Two callers at once, and a loop inside a loop's body: the helpers are
+    // called by one loop at a time, the others are offered beside it; every
+    // index is still visited once.
     StitchThreads::SetLimit(4);
     constexpr int kOuter = 40, kInner = 50;
     std::vector<std::atomic<int>> first(kOuter * kInner), second(kOuter * kInner);
@@ -154,6 +156,46 @@ void TestThreads::loopBesideBusyHelper()
         QCOMPARE(v.load(), 1);
     release = true;
     background.Finish();
+}
+
+void TestThreads::loopInsideShortLoop_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("outer");
+    QTest::newRow("two threads, one item ends at once") << 2 << 2;
+    QTest::newRow("four threads, three items end at once") << 4 << 4;
+}
+
+void TestThreads::loopInsideShortLoop()
+{
+    // A loop over fewer long items than threads: the threads whose items
+    // end at once take the last item's inner loop. Its bodies each wait
+    // until all of them have started, which they can only do side by side
+    // (the wait gives up after seconds, so a fault fails, not hangs).
+    QFETCH(int, threads);
+    QFETCH(int, outer);
+    StitchThreads::SetLimit(threads);
+    if (StitchThreads::Count() < threads)
+        QSKIP("fewer cores than the threads asked");
+    std::atomic<int> started{0};
+    std::atomic<bool> together{true};
+    std::vector<std::atomic<int>> visits(static_cast<size_t>(threads));
+    StitchThreads::For(outer, [&](int i) {
+        if (i != outer - 1)
+            return;
+        StitchThreads::For(threads, [&](int j) {
+            visits[size_t(j)].fetch_add(1);
+            started.fetch_add(1);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (started.load() < threads && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            if (started.load() < threads)
+                together = false;
+        });
+    });
+    QVERIFY(together);
+    for (const std::atomic<int>& v : visits)
+        QCOMPARE(v.load(), 1);
 }
 
 void TestThreads::sameAsOneThread_data()
