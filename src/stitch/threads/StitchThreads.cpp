@@ -30,12 +30,16 @@ struct StitchThreads::Batch
     int running = 0;
 
     int Size() const { return body ? count : int(tasks.size()); }
-    void Do(int i) const
+    // Task i; for a loop, every index after it not yet taken too, without
+    // going back to the pool's lock for each.
+    void Do(int i)
     {
-        if (body)
-            (*body)(i);
-        else
+        if (!body) {
             tasks[size_t(i)]();
+            return;
+        }
+        for (; i < count; i = next.fetch_add(1))
+            (*body)(i);
     }
 };
 
