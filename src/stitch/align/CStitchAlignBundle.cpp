@@ -142,25 +142,42 @@ bool Project(const Mat3& relative, double f, const Lens& lens, const BundlePair&
     return true;
 }
 
+// The number of residuals of a pair's twins, two a twin.
+size_t ResidualCount(const BundlePair& p)
+{
+    return p.twins.size() / 4 * 2;
+}
+
+// The residuals of one pair's twins under the global turns, two a twin.
+void PairResiduals(const std::vector<Mat3>& turns, double f, const Lens& lens, const BundlePair& p, double* out)
+{
+    const Mat3 relative = Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]);
+    for (size_t k = 0; k < p.twins.size() / 4; ++k) {
+        double u, v;
+        if (Project(relative, f, lens, p, k, &u, &v)) {
+            out[2 * k] = u - p.twins[4 * k];
+            out[2 * k + 1] = v - p.twins[4 * k + 1];
+        } else {
+            out[2 * k] = 1e4;
+            out[2 * k + 1] = 1e4;
+        }
+    }
+}
+
 // The residuals of every used pair's twins, two a twin.
 void Residuals(const std::vector<Mat3>& turns, double f, const Lens& lens, const std::vector<BundlePair>& pairs,
                std::vector<double>* out)
 {
-    out->clear();
+    size_t total = 0;
+    for (const BundlePair& p : pairs)
+        total += p.used ? ResidualCount(p) : 0;
+    out->resize(total);
+    size_t at = 0;
     for (const BundlePair& p : pairs) {
         if (!p.used)
             continue;
-        const Mat3 relative = Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]);
-        for (size_t k = 0; k < p.twins.size() / 4; ++k) {
-            double u, v;
-            if (Project(relative, f, lens, p, k, &u, &v)) {
-                out->push_back(u - p.twins[4 * k]);
-                out->push_back(v - p.twins[4 * k + 1]);
-            } else {
-                out->push_back(1e4);
-                out->push_back(1e4);
-            }
-        }
+        PairResiduals(turns, f, lens, p, out->data() + at);
+        at += ResidualCount(p);
     }
 }
 
@@ -780,6 +797,9 @@ int CStitchAlign::BundleAdjust(int working)
             lastCost = before, lastResiduals = r0.size();
             const size_t m = r0.size();
             jac.assign(m * size_t(n), 0.0);
+            // A photo's turn moves only its own pairs' residuals: the rest
+            // of its columns stay 0, as their differences would be.
+            r1.resize(m);
             for (int i = 0; i < count; ++i) {
                 if (slot[size_t(i)] < 0)
                     continue;
@@ -788,9 +808,18 @@ int CStitchAlign::BundleAdjust(int working)
                     double w[3] = {0, 0, 0};
                     w[axis] = 1e-6;
                     turns[size_t(i)] = Mul(Turn(w), keep);
-                    Residuals(turns, f, lens, pairs, &r1);
-                    for (size_t k = 0; k < m; ++k)
-                        jac[k * size_t(n) + size_t(slot[size_t(i)] + axis)] = (r1[k] - r0[k]) / 1e-6;
+                    size_t at = 0;
+                    for (const BundlePair& p : pairs) {
+                        if (!p.used)
+                            continue;
+                        const size_t end = at + ResidualCount(p);
+                        if (p.a == i || p.b == i) {
+                            PairResiduals(turns, f, lens, p, r1.data() + at);
+                            for (size_t k = at; k < end; ++k)
+                                jac[k * size_t(n) + size_t(slot[size_t(i)] + axis)] = (r1[k] - r0[k]) / 1e-6;
+                        }
+                        at = end;
+                    }
                 }
                 turns[size_t(i)] = keep;
             }
@@ -810,15 +839,23 @@ int CStitchAlign::BundleAdjust(int working)
             }
             std::fill(normal.begin(), normal.end(), 0.0);
             std::fill(gradient.begin(), gradient.end(), 0.0);
+            // A row's zeros add nothing to any entry (none is ever -0):
+            // only its few other entries are visited.
+            std::vector<int> nonzero(unknownCount);
             for (size_t k = 0; k < m; ++k) {
                 const double w = weights[k / 2];
                 const double* row = &jac[k * size_t(n)];
-                for (int a = 0; a < n; ++a) {
-                    if (row[a] == 0.0)
-                        continue;
+                int entries = 0;
+                for (int a = 0; a < n; ++a)
+                    if (row[a] != 0.0)
+                        nonzero[size_t(entries++)] = a;
+                for (int i = 0; i < entries; ++i) {
+                    const int a = nonzero[size_t(i)];
                     gradient[size_t(a)] += w * row[a] * r0[k];
-                    for (int b = 0; b < n; ++b)
+                    for (int j = 0; j < entries; ++j) {
+                        const int b = nonzero[size_t(j)];
                         normal[size_t(a) * n + size_t(b)] += w * row[a] * row[b];
+                    }
                 }
             }
             bool improved = false;
