@@ -115,19 +115,9 @@ public:
         // Helpers that joined finish the bodies they took; later ones stay
         // out. Meanwhile the loops their bodies started are helped along.
         m_bOpen = false;
-        while (m_lActive != 0) {
-            int index = 0;
-            const std::shared_ptr<Batch> batch = Claim(0, index, true);
-            if (!batch) {
+        while (m_lActive != 0)
+            if (!RunClaimed(lock, 0, true))
                 m_Done.wait(lock);
-                continue;
-            }
-            lock.unlock();
-            batch->Do(index);
-            lock.lock();
-            if (--batch->running == 0)
-                m_Done.notify_all();
-        }
         m_pBody = nullptr;
         return true;
     }
@@ -199,7 +189,7 @@ private:
 
     // Under the lock: a task helper id may take (with loopsOnly, only a
     // loop's), claimed; its batch stays alive while the task runs.
-    std::shared_ptr<Batch> Claim(int id, int& index, bool loopsOnly = false)
+    std::shared_ptr<Batch> Claim(int id, int& index, bool loopsOnly)
     {
         for (auto it = m_Batches.begin(); it != m_Batches.end();) {
             const std::shared_ptr<Batch>& batch = *it;
@@ -249,16 +239,24 @@ private:
                     m_Done.notify_all();
                 continue;
             }
-            int index = 0;
-            const std::shared_ptr<Batch> batch = Claim(id, index);
-            if (!batch)
-                continue;
-            lock.unlock();
-            batch->Do(index);
-            lock.lock();
-            if (--batch->running == 0)
-                m_Done.notify_all();
+            RunClaimed(lock, id, false);
         }
+    }
+
+    // With the lock held: claims a task (see Claim) and runs it without
+    // the lock; false when there was none.
+    bool RunClaimed(std::unique_lock<std::mutex>& lock, int id, bool loopsOnly)
+    {
+        int index = 0;
+        const std::shared_ptr<Batch> batch = Claim(id, index, loopsOnly);
+        if (!batch)
+            return false;
+        lock.unlock();
+        batch->Do(index);
+        lock.lock();
+        if (--batch->running == 0)
+            m_Done.notify_all();
+        return true;
     }
 
     std::atomic<bool> m_bInUse{false};
