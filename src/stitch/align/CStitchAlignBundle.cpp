@@ -771,7 +771,10 @@ int CStitchAlign::BundleAdjust(int working)
     // its normal equations and its twins' scatter; infinite where they
     // leave the bend free.
     double bendError = 0.0;
-    auto fitWith = [&](bool withFocal, bool withLens) {
+    // The fit works on the state it is given, so that fits from different
+    // starts can run side by side; fitWith is the set's own.
+    auto fitFrom = [&](std::vector<Mat3>& turns, double& f, Lens& lens, double& bendError, bool withFocal,
+                       bool withLens) {
         std::vector<int> slot(size_t(count), -1);
         int unknowns = 0;
         for (int i = 0; i < count; ++i)
@@ -904,6 +907,7 @@ int CStitchAlign::BundleAdjust(int working)
                         : std::numeric_limits<double>::infinity();
         }
     };
+    auto fitWith = [&](bool withFocal, bool withLens) { fitFrom(turns, f, lens, bendError, withFocal, withLens); };
 
     // The focal length comes from a fit that lets the lens bend, where the
     // bend it finds is one a lens has: fitted as straight, a slightly
@@ -1003,15 +1007,39 @@ int CStitchAlign::BundleAdjust(int working)
         fitWith(false, false);
         std::vector<Mat3> startTurns = turns;
         double startF = f, least = TwinCost(turns, f, lens, pairs);
-        for (double candidate = fMin; candidate <= fMax; candidate *= kBundleFocalStep) {
-            if (!chainOwn(candidate, lens))
-                continue;
-            f = candidate;
-            fitWith(false, false);
-            const double cost = TwinCost(turns, f, lens, pairs);
-            if (cost < least)
-                least = cost, startF = f, startTurns = turns;
-        }
+        // Each length is chained and fitted from the same turns, on its
+        // own copy; the lowest cost wins in the order the lengths rise, as
+        // one after the other.
+        std::vector<double> candidates;
+        for (double candidate = fMin; candidate <= fMax; candidate *= kBundleFocalStep)
+            candidates.push_back(candidate);
+        struct Tried
+        {
+            bool reached = false;
+            std::vector<Mat3> turns;
+            double f = 0.0, cost = 0.0;
+        };
+        std::vector<Tried> tried(candidates.size());
+        const std::vector<Mat3> from = turns;
+        StitchThreads::For(int(candidates.size()), [&](int c) {
+            Tried& t = tried[size_t(c)];
+            t.turns = from;
+            std::vector<bool> reached(size_t(count), false);
+            reached[size_t(reference)] = true;
+            Lens straight = lens;
+            ChainTurns(pairs, &t.turns, &reached,
+                       [&](const BundlePair& p, Mat3* r) { return OwnRelative(p, candidates[size_t(c)], straight, r); });
+            if (reached != placed)
+                return;
+            t.reached = true;
+            t.f = candidates[size_t(c)];
+            double unused = 0.0;
+            fitFrom(t.turns, t.f, straight, unused, false, false);
+            t.cost = TwinCost(t.turns, t.f, straight, pairs);
+        });
+        for (const Tried& t : tried)
+            if (t.reached && t.cost < least)
+                least = t.cost, startF = t.f, startTurns = t.turns;
         turns = startTurns, f = startF;
     }
     fit();

@@ -3,12 +3,20 @@
 #include "stitch/image/CImage.h"
 #include "stitch/job/CStitchElement.h"
 #include "stitch/sift/APMK.h"
+#include "stitch/sift/SIFTObject.h"
 #include "stitch/threads/StitchThreads.h"
 
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
+
+// The detections' large blocks are kept from photo to photo while a
+// cache is alive.
+SiftCache::SiftCache(int layer) : m_lLayer(layer)
+{
+    SiftKeepFloats(true);
+}
 
 SiftCache::~SiftCache()
 {
@@ -20,6 +28,7 @@ SiftCache::~SiftCache()
     for (auto& entry : m_Objects)
         if (entry.second)
             APMK_ReleaseObject(&entry.second);
+    SiftKeepFloats(false);
 }
 
 namespace {

@@ -18,7 +18,7 @@ class SIFTObject;
 class SiftCache
 {
 public:
-    explicit SiftCache(int layer) : m_lLayer(layer) {}
+    explicit SiftCache(int layer);
     ~SiftCache();
     SiftCache(const SiftCache&) = delete;
     SiftCache& operator=(const SiftCache&) = delete;

@@ -152,13 +152,19 @@ SIFT_ALWAYS_INLINE int extremaInRow(const float* const rows[3][3], int from, int
     for (; x + 8 <= to; x += 8) {
         const V8 v = load(rows[1][1] + x);
         I8 above = v >= contrast, below = v <= -contrast;
-        // Most columns are neither: skip the neighbours.
-        bool any = false;
-        for (int j = 0; j < 8; ++j)
-            any |= (above[j] | below[j]) != 0;
-        if (!any)
+        auto alive = [&]() {
+            bool any = false;
+            for (int j = 0; j < 8; ++j)
+                any |= (above[j] | below[j]) != 0;
+            return any;
+        };
+        // Most columns are neither, and of those that are, most lose to a
+        // neighbour of their own level (noise in a flat sky): the levels
+        // above and below are read only for columns still standing.
+        if (!alive())
             continue;
-        for (int l = 0; l < 3; ++l)
+        bool standing = true;
+        for (int l : {1, 0, 2}) {
             for (int r = 0; r < 3; ++r)
                 for (int dx = -1; dx <= 1; ++dx) {
                     if (l == 1 && r == 1 && dx == 0)
@@ -167,6 +173,13 @@ SIFT_ALWAYS_INLINE int extremaInRow(const float* const rows[3][3], int from, int
                     above &= v > n;
                     below &= v < n;
                 }
+            if (!alive()) {
+                standing = false;
+                break;
+            }
+        }
+        if (!standing)
+            continue;
         for (int j = 0; j < 8; ++j)
             if (above[j] | below[j])
                 xs[count++] = x + j;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #ifdef __linux__
@@ -21,6 +23,28 @@ namespace {
 // memory, and taking it in 4 KB pages cost more than all the filtering.
 constexpr std::uint64_t kHugePage = std::uint64_t(2) << 20;
 
+// Large blocks a detection gives back are kept for the next one while
+// anyone holds the keep open (a stitch detecting photo after photo): a
+// fresh block's pages are cleared by the system as they are first touched,
+// which cost a tenth of a small photo's detection. The keep is bounded, and
+// emptied when its last holder lets go.
+struct KeptFloats
+{
+    std::mutex mutex;
+    int holders = 0;
+    std::map<void*, size_t> live;  // large blocks handed out, by their size
+    std::multimap<size_t, void*> free;
+    size_t freeBytes = 0;
+};
+
+KeptFloats& Kept()
+{
+    static KeptFloats kept;
+    return kept;
+}
+
+constexpr size_t kKeptBytes = size_t(256) << 20;
+
 } // namespace
 
 float* SiftAllocateFloats(std::int64_t count, bool zeroed)
@@ -33,12 +57,28 @@ float* SiftAllocateFloats(std::int64_t count, bool zeroed)
     if (bytes < 2 * kHugePage)
         return static_cast<float*>(zeroed ? std::calloc(bytes, 1) : std::malloc(bytes));
     const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    KeptFloats& kept = Kept();
     void* block = nullptr;
-    if (posix_memalign(&block, kHugePage, rounded) != 0)
-        return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        // A kept block at most twice the size asked is taken as it is.
+        const auto found = kept.free.lower_bound(rounded);
+        if (found != kept.free.end() && found->first <= 2 * rounded) {
+            block = found->second;
+            kept.freeBytes -= found->first;
+            kept.live.emplace(block, found->first);
+            kept.free.erase(found);
+        }
+    }
+    if (!block) {
+        if (posix_memalign(&block, kHugePage, rounded) != 0)
+            return nullptr;
 #ifdef MADV_HUGEPAGE
-    madvise(block, rounded, MADV_HUGEPAGE);
+        madvise(block, rounded, MADV_HUGEPAGE);
 #endif
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        kept.live.emplace(block, rounded);
+    }
     if (zeroed)
         std::memset(block, 0, bytes);
     return static_cast<float*>(block);
@@ -46,7 +86,39 @@ float* SiftAllocateFloats(std::int64_t count, bool zeroed)
 
 void SiftFreeFloats(float* block)
 {
+    if (!block)
+        return;
+    KeptFloats& kept = Kept();
+    {
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        const auto found = kept.live.find(block);
+        if (found != kept.live.end()) {
+            const size_t bytes = found->second;
+            kept.live.erase(found);
+            if (kept.holders > 0 && kept.freeBytes + bytes <= kKeptBytes) {
+                kept.free.emplace(bytes, block);
+                kept.freeBytes += bytes;
+                return;
+            }
+        }
+    }
     std::free(block);
+}
+
+void SiftKeepFloats(bool hold)
+{
+    std::multimap<size_t, void*> blocks;
+    {
+        KeptFloats& kept = Kept();
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        kept.holders += hold ? 1 : -1;
+        if (kept.holders > 0)
+            return;
+        blocks.swap(kept.free);
+        kept.freeBytes = 0;
+    }
+    for (const auto& entry : blocks)
+        std::free(entry.second);
 }
 
 namespace {

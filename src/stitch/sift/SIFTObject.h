@@ -71,6 +71,9 @@ public:
 // SiftFreeFloats.
 float* SiftAllocateFloats(std::int64_t count, bool zeroed = true);
 void SiftFreeFloats(float* block);
+// Holds (true) or lets go of (false) the keep of large freed blocks for
+// later detections; the last to let go frees what it holds.
+void SiftKeepFloats(bool hold);
 
 // Fills the object's grey image from a 24-bit picture: 0, -2 for a null
 // argument or no memory, -3 for another pixel format.

@@ -125,6 +125,7 @@ private slots:
     void descriptorBins();
     void descriptorShares();
     void gradientStoreLevels();
+    void keptBlocks();
     void refusedPictures();
     void fewOctaves();
     void houghVotes_data();
@@ -732,6 +733,49 @@ void TestSift::blobCentres()
         QVERIFY2(nearest <= 0.5, qPrintable(QString("blob at %1,%2: nearest keypoint %3 away")
                                                 .arg(c.x()).arg(c.y()).arg(nearest)));
     }
+}
+
+void TestSift::keptBlocks()
+{
+    // While the keep is held a freed large block comes back for the next
+    // request of its size, cleared where asked; one more than twice as
+    // large is not handed a small block.
+    const std::int64_t floats = std::int64_t(3) << 20; // 12 MB
+    SiftKeepFloats(true);
+    float* first = SiftAllocateFloats(floats, false);
+    QVERIFY(first);
+    std::fill(first, first + floats, 7.0f);
+    SiftFreeFloats(first);
+    float* again = SiftAllocateFloats(floats);
+    QCOMPARE(again, first);
+    QVERIFY(std::all_of(again, again + floats, [](float v) { return v == 0.0f; }));
+    SiftFreeFloats(again);
+    float* larger = SiftAllocateFloats(3 * floats, false);
+    QVERIFY(larger && larger != first);
+    SiftFreeFloats(larger);
+    SiftKeepFloats(false);
+
+    // A detection in blocks another picture left behind finds what it
+    // finds in fresh ones.
+    const SiftViews views;
+    auto features = [](const Sift& object) {
+        QList<QList<float>> out;
+        for (const Keypoint* k : object->Features()) {
+            QList<float> row{k->x, k->y, k->sigma, k->angle};
+            for (unsigned char b : k->itsOriFV)
+                row << float(b);
+            out << row;
+        }
+        return out;
+    };
+    Sift fresh = detected(views.render(320, 240, kSource));
+    QVERIFY(fresh && !fresh->Features().empty());
+    SiftKeepFloats(true);
+    Sift other = detected(views.render(320, 240, kSource.then(ViewMap::shift(-40, -30))));
+    Sift reused = detected(views.render(320, 240, kSource));
+    SiftKeepFloats(false);
+    QVERIFY(other && reused);
+    QCOMPARE(features(reused), features(fresh));
 }
 
 void TestSift::shiftedCrop()
