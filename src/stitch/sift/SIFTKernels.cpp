@@ -148,8 +148,8 @@ bool extremumAt(const float* const rows[3][3], int x, float contrast)
 SIFT_ALWAYS_INLINE int extremaInRow(const float* const rows[3][3], int from, int to, float contrast, int* xs)
 {
     int count = 0;
-    int x = from;
-    for (; x + 8 <= to; x += 8) {
+    // Eight columns from x on, of which those from lane `first` on count.
+    auto block = [&](int x, int first) {
         const V8 v = load(rows[1][1] + x);
         I8 above = v >= contrast, below = v <= -contrast;
         auto alive = [&]() {
@@ -162,8 +162,7 @@ SIFT_ALWAYS_INLINE int extremaInRow(const float* const rows[3][3], int from, int
         // neighbour of their own level (noise in a flat sky): the levels
         // above and below are read only for columns still standing.
         if (!alive())
-            continue;
-        bool standing = true;
+            return;
         for (int l : {1, 0, 2}) {
             for (int r = 0; r < 3; ++r)
                 for (int dx = -1; dx <= 1; ++dx) {
@@ -173,16 +172,20 @@ SIFT_ALWAYS_INLINE int extremaInRow(const float* const rows[3][3], int from, int
                     above &= v > n;
                     below &= v < n;
                 }
-            if (!alive()) {
-                standing = false;
-                break;
-            }
+            if (!alive())
+                return;
         }
-        if (!standing)
-            continue;
-        for (int j = 0; j < 8; ++j)
+        for (int j = first; j < 8; ++j)
             if (above[j] | below[j])
                 xs[count++] = x + j;
+    };
+    int x = from;
+    for (; x + 8 <= to; x += 8)
+        block(x, 0);
+    if (x < to && to - from >= 8) {
+        // The last columns as the tail of a block that ends at `to`.
+        block(to - 8, x - (to - 8));
+        return count;
     }
     for (; x < to; ++x)
         if (extremumAt(rows, x, contrast))
