@@ -1,11 +1,11 @@
 #include "stitch/image/CImage.h"
 
 #include "stitch/image/BitmapLayout.h"
+#include "stitch/image/ScratchFile.h"
 #include "stitch/job/CStitchOptions.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -122,11 +122,6 @@ int CImage::Save(const QString& path)
 {
     if (IsEmpty())
         return ErrorIo;
-    // Written aside and renamed over the target, so a failed save never
-    // leaves half a file where a good one was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return ErrorIo;
     const int locked = Lock();
     if (locked != 0)
         return locked;
@@ -147,18 +142,13 @@ int CImage::Save(const QString& path)
     fileHeader.bfOffBits = std::uint32_t(kFileHeaderBytes + kInfoBytes + paletteBytes);
 
     const char* palette = reinterpret_cast<const char*>(m_pHeader) + kInfoBytes;
-    const bool written = file.write(reinterpret_cast<const char*>(&fileHeader), kFileHeaderBytes) == kFileHeaderBytes
-        && file.write(reinterpret_cast<const char*>(&header), kInfoBytes) == kInfoBytes
-        && file.write(palette, paletteBytes) == paletteBytes
-        && file.write(reinterpret_cast<const char*>(m_pBits), rowBytes) == rowBytes;
+    // The images saved are the job's own scratch (warped photos).
+    const bool written = WriteScratchFile(path, [&](QIODevice& file) {
+        return file.write(reinterpret_cast<const char*>(&fileHeader), kFileHeaderBytes) == kFileHeaderBytes
+            && file.write(reinterpret_cast<const char*>(&header), kInfoBytes) == kInfoBytes
+            && file.write(palette, paletteBytes) == paletteBytes
+            && file.write(reinterpret_cast<const char*>(m_pBits), rowBytes) == rowBytes;
+    });
     Unlock();
-    // A buffered write that fails only at the flush (a full disk) is not
-    // reported by commit, which would put an empty file in place.
-    if (!written || !file.flush()) {
-        file.cancelWriting();
-        return ErrorIo;
-    }
-    if (!file.commit())
-        return ErrorIo;
-    return 0;
+    return written ? 0 : ErrorIo;
 }

@@ -1,7 +1,8 @@
 #include "stitch/image/CMask.h"
 
+#include "stitch/image/ScratchFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdint>
 #include <cstring>
@@ -42,22 +43,14 @@ bool CMask::Save(const QString& path)
 {
     if (!m_pBits)
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const FileHeader header{m_lWidth, m_lHeight, m_lStride,
                             {std::uint32_t(m_ObjectRect.left), std::uint32_t(m_ObjectRect.top),
                              std::uint32_t(m_ObjectRect.right), std::uint32_t(m_ObjectRect.bottom)}};
-    if (file.write(reinterpret_cast<const char*>(&header), sizeof header) != qint64(sizeof header))
-        return false;
-    if (file.write(reinterpret_cast<const char*>(m_pBits), m_lSize) != qint64(m_lSize))
-        return false;
-    // commit does not report a failed final flush (a full disk).
-    if (!file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // The masks saved are the job's own scratch.
+    return WriteScratchFile(path, [&](QIODevice& file) {
+        return file.write(reinterpret_cast<const char*>(&header), sizeof header) == qint64(sizeof header)
+            && file.write(reinterpret_cast<const char*>(m_pBits), m_lSize) == qint64(m_lSize);
+    });
 }
 
 bool CMask::Load(const QString& path)

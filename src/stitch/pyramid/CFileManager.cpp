@@ -2,9 +2,9 @@
 
 #include "stitch/image/CImage.h"
 #include "stitch/image/CMask.h"
+#include "stitch/image/ScratchFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdint>
 #include <new>
@@ -78,21 +78,12 @@ bool CFileManager::SaveGraphFile(int id, const unsigned short* costs, int width,
         return false;
     QString name;
     GetTotalTempFileName(id, name);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const std::int32_t sizes[2] = {width, height};
     const qint64 bytes = std::int64_t(width) * height * 2;
-    if (file.write(reinterpret_cast<const char*>(sizes), sizeof sizes) != qint64(sizeof sizes))
-        return false;
-    if (file.write(reinterpret_cast<const char*>(costs), bytes) != bytes)
-        return false;
-    // commit does not report a failed final flush (a full disk).
-    if (!file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteScratchFile(name, [&](QIODevice& file) {
+        return file.write(reinterpret_cast<const char*>(sizes), sizeof sizes) == qint64(sizeof sizes)
+            && file.write(reinterpret_cast<const char*>(costs), bytes) == bytes;
+    });
 }
 
 bool CFileManager::LoadGraphFile(int id, unsigned short*& costs, int& width, int& height)

@@ -140,6 +140,14 @@ void TestFileManager::fullDiskFailsEverySave()
     const unsigned short costs[6] = {1, 2, 3, 4, 5, 6};
     const int ids[3] = {m_files.GetFileID(), m_files.GetFileID(), m_files.GetFileID()};
     QVERIFY(ids[0] >= 0 && ids[1] >= 0 && ids[2] >= 0);
+    // Whole files first: a failed save must leave them as they were.
+    CImage earlier(5, 3, 24);
+    CMask earlierMask(5, 3);
+    const unsigned short earlierCosts[2] = {9, 8};
+    QVERIFY(m_files.SaveImageFile(ids[0], &earlier));
+    QVERIFY(m_files.SaveMaskFile(ids[1], &earlierMask));
+    QVERIFY(m_files.SaveGraphFile(ids[2], earlierCosts, 1, 2));
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -153,6 +161,19 @@ void TestFileManager::fullDiskFailsEverySave()
     QVERIFY(!imageSaved);
     QVERIFY(!maskSaved);
     QVERIFY(!graphSaved);
+    CImage image2;
+    QVERIFY(m_files.LoadImageFile(ids[0], &image2));
+    QCOMPARE(image2.Width(), 5);
+    CMask mask2;
+    QVERIFY(m_files.LoadMaskFile(ids[1], &mask2));
+    QCOMPARE(mask2.Width(), 5u);
+    unsigned short* costs2 = nullptr;
+    int width = 0, height = 0;
+    QVERIFY(m_files.LoadGraphFile(ids[2], costs2, width, height));
+    QCOMPARE(QList<unsigned short>(costs2, costs2 + 2), QList<unsigned short>({9, 8}));
+    delete[] costs2;
+    // Nothing written aside is left behind.
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
     // With room again the same saves go through.
     QVERIFY(m_files.SaveImageFile(ids[0], &image));
     QVERIFY(m_files.SaveMaskFile(ids[1], &mask));
