@@ -994,11 +994,12 @@ int CStitchAlign::BundleAdjust(int working)
     // length it allows, whose turns (each pair's own, chained from the
     // reference, then fitted) leave the twins closest.
     // Turns chained out from the reference, each pair's own turn under the
-    // length and lens its step; false where a placed photo is not reached.
-    auto chainOwn = [&](double length, const Lens& under) {
+    // length and lens its step, into `into` (the set's own where not
+    // given); false where a placed photo is not reached.
+    auto chainOwn = [&](double length, const Lens& under, std::vector<Mat3>* into = nullptr) {
         std::vector<bool> reached(size_t(count), false);
         reached[size_t(reference)] = true;
-        ChainTurns(pairs, &turns, &reached,
+        ChainTurns(pairs, into ? into : &turns, &reached,
                    [&](const BundlePair& p, Mat3* r) { return OwnRelative(p, length, under, r); });
         return reached == placed;
     };
@@ -1020,16 +1021,11 @@ int CStitchAlign::BundleAdjust(int working)
             double f = 0.0, cost = 0.0;
         };
         std::vector<Tried> tried(candidates.size());
-        const std::vector<Mat3> from = turns;
         StitchThreads::For(int(candidates.size()), [&](int c) {
             Tried& t = tried[size_t(c)];
-            t.turns = from;
-            std::vector<bool> reached(size_t(count), false);
-            reached[size_t(reference)] = true;
+            t.turns = startTurns;
             Lens straight = lens;
-            ChainTurns(pairs, &t.turns, &reached,
-                       [&](const BundlePair& p, Mat3* r) { return OwnRelative(p, candidates[size_t(c)], straight, r); });
-            if (reached != placed)
+            if (!chainOwn(candidates[size_t(c)], straight, &t.turns))
                 return;
             t.reached = true;
             t.f = candidates[size_t(c)];
