@@ -10,7 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
+#include <new>
+#include <thread>
 
 namespace {
 
@@ -109,24 +110,40 @@ int SiftGradientStore::Prepare(const std::vector<Keypoint>& keypoints)
     }
     SiftFreeFloats(obj->gradients);
     obj->gradients = nullptr;
+    m_rows.reset();
     if (total == 0)
         return 0;
     obj->gradients = SiftAllocateFloats(total * kTileFloats, false);
     if (!obj->gradients)
         return StitchNullArgument;
+    m_rows.reset(new (std::nothrow) std::atomic<std::uint8_t>[size_t(total) * kTile]);
+    if (!m_rows) {
+        SiftFreeFloats(obj->gradients);
+        obj->gradients = nullptr;
+        return StitchNullArgument;
+    }
     // A shared store is marked when a level moves in.
     if (!m_shared)
-        std::fill_n(obj->gradients, total * kTileFloats, std::numeric_limits<float>::quiet_NaN());
+        for (std::int64_t i = 0; i < total * kTile; ++i)
+            m_rows[size_t(i)].store(kFree, std::memory_order_relaxed);
     return 0;
 }
 
-void SiftGradientStore::Level::take(int x, int y, float* g) const
+void SiftGradientStore::Level::take(int x, int y, float* g, std::atomic<std::uint8_t>& state) const
 {
+    std::uint8_t free = kFree;
+    if (!state.compare_exchange_strong(free, kTaking, std::memory_order_acquire)) {
+        // Another thread takes this row: its values are the same.
+        while (state.load(std::memory_order_acquire) != kTaken)
+            std::this_thread::yield();
+        return;
+    }
     // The pixel's stretch of its tile row, as far as the level's border, at
     // once: the angles go several lanes at a time.
     const int first = qMax(1, x - x % kTile), last = qMin(width - 2, x - x % kTile + kTile - 1);
     const float* row = image + std::int64_t(y) * width;
     SiftGradientRow(row + first, row + first - width, row + first + width, last - first + 1, g - 2 * (x - first));
+    state.store(kTaken, std::memory_order_release);
 }
 
 void SiftGradientStore::Level::row(int x, int y, int n, float* out) const
@@ -148,21 +165,38 @@ SiftGradientStore::Level SiftGradientStore::LevelOf(int octave, int s) const
 {
     const int i = slot(octave, s);
     float* block = m_object->gradients + m_first[size_t(i)] * kTileFloats;
+    std::atomic<std::uint8_t>* rows = m_rows.get() + m_first[size_t(i)] * kTile;
     if (m_shared && m_current != i) {
-        std::fill_n(block, std::int64_t(m_counts[size_t(i)]) * kTileFloats, std::numeric_limits<float>::quiet_NaN());
+        for (std::int64_t r = 0; r < std::int64_t(m_counts[size_t(i)]) * kTile; ++r)
+            rows[r].store(kFree, std::memory_order_relaxed);
         m_current = i;
     }
-    return Level{m_tiles[size_t(i)].data(), m_tilesPerRow[size_t(i)], block, m_object->GetLevel(octave, s),
+    return Level{m_tiles[size_t(i)].data(), m_tilesPerRow[size_t(i)], block, rows, m_object->GetLevel(octave, s),
                  m_object->GetOctaveWidth(octave)};
+}
+
+bool SiftGradientStore::LevelFor(const Keypoint& k, Level* level) const
+{
+    const SIFTScaleSpaceParam& p = m_object->ssParam;
+    if (k.is < p.smin + 1 || k.is > p.smax - 2 || k.octave >= p.omax || k.octave < p.omin || !m_rows)
+        return false;
+    *level = LevelOf(k.octave, k.is);
+    return true;
 }
 
 int SiftOrientations(const SiftGradientStore& store, const Keypoint& k, float angles[4])
 {
+    SiftGradientStore::Level level;
+    return store.LevelFor(k, &level) ? SiftOrientations(store.Object(), level, k, angles) : 0;
+}
+
+int SiftOrientations(const SIFTObject* object, const SiftGradientStore::Level& grad, const Keypoint& k,
+                     float angles[4])
+{
     OctavePosition pos;
-    if (!octavePosition(store.Object(), k, pos))
+    if (!octavePosition(object, k, pos))
         return 0;
     const int w = pos.w, h = pos.h;
-    const SiftGradientStore::Level grad = store.LevelOf(k.octave, k.is);
     const double sw = 1.5 * pos.sigmaO;
     const int W = orientationRadius(pos);
     double hist[36] = {};
@@ -234,11 +268,19 @@ void SiftDescriptor(const SiftGradientStore& store, const Keypoint& k, float the
                     std::vector<unsigned char>& descriptor)
 {
     descriptor.clear();
+    SiftGradientStore::Level level;
+    if (store.LevelFor(k, &level))
+        SiftDescriptor(store.Object(), level, k, theta, descriptor);
+}
+
+void SiftDescriptor(const SIFTObject* object, const SiftGradientStore::Level& grad, const Keypoint& k, float theta,
+                    std::vector<unsigned char>& descriptor)
+{
+    descriptor.clear();
     OctavePosition pos;
-    if (!std::isfinite(theta) || !octavePosition(store.Object(), k, pos))
+    if (!std::isfinite(theta) || !octavePosition(object, k, pos))
         return;
     const int w = pos.w, h = pos.h;
-    const SiftGradientStore::Level grad = store.LevelOf(k.octave, k.is);
     const float sbp = 3 * pos.sigmaO;
     const int W = descriptorRadius(pos);
     const float c = std::cos(theta), s = std::sin(theta);

@@ -2,7 +2,9 @@
 
 #include "stitch/sift/Keypoint.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class SIFTObject;
@@ -10,9 +12,11 @@ class SIFTObject;
 // Gradients (magnitude, angle in 0 .. 2 pi) of the inner levels, taken only
 // for the pixels that orientations and descriptors read, on first reading:
 // most of a picture lies outside every window. The tiles that some window
-// touches live in the object's gradient store, their pixels marked as not
-// yet taken. Keypoints come level by level, so the levels take turns in one
-// level's worth of store: fresh memory is slow to touch the first time.
+// touches live in the object's gradient store, each row of a tile marked as
+// not yet taken. Keypoints come level by level, so the levels take turns in
+// one level's worth of store: fresh memory is slow to touch the first time.
+// Within one level several threads may read at once: a tile row is taken
+// by the first to need it, and the others wait for it.
 class SiftGradientStore
 {
 public:
@@ -32,27 +36,32 @@ public:
         const std::int32_t* tiles = nullptr;
         int tilesPerRow = 0;
         float* block = nullptr;
-        const float* image = nullptr; // the level itself
+        std::atomic<std::uint8_t>* rows = nullptr; // per tile row: kFree, kTaking, kTaken
+        const float* image = nullptr;              // the level itself
         int width = 0;
 
         // (magnitude, angle) of the pixel.
         const float* at(int x, int y) const
         {
             const unsigned ux = unsigned(x), uy = unsigned(y);
-            float* g = block + std::int64_t(tiles[(uy / kTile) * unsigned(tilesPerRow) + ux / kTile]) * kTileFloats
-                + ((uy % kTile) * kTile + ux % kTile) * 2;
-            // Not taken yet while the angle is NaN.
-            if (g[1] != g[1])
-                take(x, y, g);
+            const std::int64_t tile = tiles[(uy / kTile) * unsigned(tilesPerRow) + ux / kTile];
+            float* g = block + tile * kTileFloats + ((uy % kTile) * kTile + ux % kTile) * 2;
+            std::atomic<std::uint8_t>& state = rows[tile * kTile + uy % kTile];
+            if (state.load(std::memory_order_acquire) != kTaken)
+                take(x, y, g, state);
             return g;
         }
         // The (magnitude, angle) pairs of pixels x .. x + n - 1 of row y.
         void row(int x, int y, int n, float* out) const;
-        void take(int x, int y, float* g) const;
+        void take(int x, int y, float* g, std::atomic<std::uint8_t>& state) const;
     };
+    static constexpr std::uint8_t kFree = 0, kTaking = 1, kTaken = 2;
     // The level's tiles; where levels share the store, one that was not
     // the last asked for starts again with nothing taken.
     Level LevelOf(int octave, int s) const;
+    // The level of keypoint k's extremum; false where it has none that
+    // orientations are taken on (see SiftOrientations).
+    bool LevelFor(const Keypoint& k, Level* level) const;
     SIFTObject* Object() const { return m_object; }
 
 private:
@@ -65,6 +74,7 @@ private:
     std::vector<int> m_tilesPerRow;
     std::vector<std::int64_t> m_first; // the level's first tile
     std::vector<std::int32_t> m_counts;
+    std::unique_ptr<std::atomic<std::uint8_t>[]> m_rows; // a state per tile row
     bool m_shared = false;             // every level's first tile is 0
     mutable int m_current = -1;        // the level the shared store holds
 };
@@ -73,8 +83,14 @@ private:
 // histogram bin order; returns their number (0 for a keypoint of the last
 // octave, outside its octave or at an outer level).
 int SiftOrientations(const SiftGradientStore& store, const Keypoint& k, float angles[4]);
+// The same on the keypoint's level, as LevelFor gives it: any number of
+// threads may take keypoints of that level at once.
+int SiftOrientations(const SIFTObject* object, const SiftGradientStore::Level& level, const Keypoint& k,
+                     float angles[4]);
 // The 128-byte descriptor of the keypoint at orientation theta; all zeros
 // when the window holds no gradient. Leaves descriptor empty when the
 // keypoint is not valid (as for SiftOrientations) or theta is not finite.
 void SiftDescriptor(const SiftGradientStore& store, const Keypoint& k, float theta,
+                    std::vector<unsigned char>& descriptor);
+void SiftDescriptor(const SIFTObject* object, const SiftGradientStore::Level& level, const Keypoint& k, float theta,
                     std::vector<unsigned char>& descriptor);

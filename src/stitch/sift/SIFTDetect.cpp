@@ -4,6 +4,7 @@
 #include "stitch/sift/SIFTDescriptor.h"
 #include "stitch/sift/SIFTKernels.h"
 #include "stitch/sift/SIFTObject.h"
+#include "stitch/threads/StitchThreads.h"
 
 #include <QtGlobal>
 
@@ -293,20 +294,57 @@ int detect(SIFTObject* obj, int progressStart, int progressEnd)
     SiftGradientStore store(obj);
     if (store.Prepare(obj->keypoints) != 0)
         return StitchNullArgument;
-    const size_t n = obj->keypoints.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (report(mid + double(i) * (progressEnd - mid) / double(n)))
+    // The keypoints of a level are described side by side, a piece at a
+    // time, each into its own slot; the features then join the list in
+    // keypoint order, as one thread would have made them.
+    struct Described
+    {
+        int count = 0;
+        bool failed = false; // memory ran out on a helper
+        float angles[4] = {};
+        std::vector<unsigned char> descriptors[4];
+    };
+    constexpr size_t kPiece = 64;
+    std::vector<Described> described;
+    const std::vector<Keypoint>& keypoints = obj->keypoints;
+    const size_t n = keypoints.size();
+    for (size_t from = 0; from < n;) {
+        if (report(mid + double(from) * (progressEnd - mid) / double(n)))
             return StitchCancelled;
-        const Keypoint& k = obj->keypoints[i];
-        float angles[4];
-        const int count = SiftOrientations(store, k, angles);
-        for (int a = 0; a < count; ++a) {
-            std::unique_ptr<Keypoint> feature(new Keypoint(k));
-            feature->angle = angles[a];
-            SiftDescriptor(store, *feature, feature->angle, feature->itsOriFV);
-            obj->features.push_back(feature.get());
-            feature.release();
+        size_t to = from + 1;
+        while (to < n && to - from < kPiece && keypoints[to].octave == keypoints[from].octave
+               && keypoints[to].is == keypoints[from].is)
+            ++to;
+        SiftGradientStore::Level level;
+        if (!store.LevelFor(keypoints[from], &level)) {
+            from = to;
+            continue;
         }
+        described.assign(to - from, Described{});
+        StitchThreads::For(int(to - from), [&](int i) {
+            const Keypoint& k = keypoints[from + size_t(i)];
+            Described& d = described[size_t(i)];
+            d.count = SiftOrientations(obj, level, k, d.angles);
+            try {
+                for (int a = 0; a < d.count; ++a)
+                    SiftDescriptor(obj, level, k, d.angles[a], d.descriptors[a]);
+            } catch (const std::bad_alloc&) {
+                d.failed = true;
+            }
+        });
+        for (size_t i = from; i < to; ++i) {
+            Described& d = described[i - from];
+            if (d.failed)
+                return StitchNullArgument;
+            for (int a = 0; a < d.count; ++a) {
+                std::unique_ptr<Keypoint> feature(new Keypoint(keypoints[i]));
+                feature->angle = d.angles[a];
+                feature->itsOriFV.swap(d.descriptors[a]);
+                obj->features.push_back(feature.get());
+                feature.release();
+            }
+        }
+        from = to;
     }
     return 0;
 }

@@ -110,6 +110,8 @@ public:
             ++m_lGeneration;
         }
         m_Wake.notify_all();
+        // A caller of Finish waiting for a task may be waiting for this loop.
+        m_Done.notify_all();
         Work(body, count);
         std::unique_lock<std::mutex> lock(m_Mutex);
         // Helpers that joined finish the bodies they took; later ones stay
@@ -152,7 +154,10 @@ public:
     }
 
     // Runs on the caller what no helper took, then waits for what they
-    // took; with run false the untaken tasks are dropped instead.
+    // took; with run false the untaken tasks are dropped instead. While it
+    // waits, the caller takes part in any loop that has indices left (a
+    // task's own loops among them), so that the last task does not run on
+    // one thread while the caller stands idle.
     void Finish(const std::shared_ptr<Batch>& batch, bool run)
     {
         const int count = batch->Size();
@@ -160,7 +165,13 @@ public:
             if (run)
                 batch->Do(i);
         std::unique_lock<std::mutex> lock(m_Mutex);
-        m_Done.wait(lock, [&] { return batch->running == 0; });
+        while (batch->running != 0) {
+            if (RunClaimed(lock, 0, true))
+                continue;
+            if (JoinOpenLoop(lock))
+                continue;
+            m_Done.wait(lock);
+        }
         m_Batches.erase(std::remove(m_Batches.begin(), m_Batches.end(), batch), m_Batches.end());
     }
 
@@ -229,18 +240,35 @@ private:
             // A loop first: its caller is waiting for it.
             if (loop()) {
                 seen = m_lGeneration;
-                ++m_lActive;
-                const std::function<void(int)>* body = m_pBody;
-                const int count = m_lCount;
-                lock.unlock();
-                Work(*body, count);
-                lock.lock();
-                if (--m_lActive == 0)
-                    m_Done.notify_all();
+                WorkOpenLoop(lock);
                 continue;
             }
             RunClaimed(lock, id, false);
         }
+    }
+
+    // With the lock held: takes indices of the open loop as one of its
+    // helpers, without the lock, until none is left.
+    void WorkOpenLoop(std::unique_lock<std::mutex>& lock)
+    {
+        ++m_lActive;
+        const std::function<void(int)>* body = m_pBody;
+        const int count = m_lCount;
+        lock.unlock();
+        Work(*body, count);
+        lock.lock();
+        if (--m_lActive == 0)
+            m_Done.notify_all();
+    }
+
+    // With the lock held: joins the open loop while it has indices left;
+    // false when there is none.
+    bool JoinOpenLoop(std::unique_lock<std::mutex>& lock)
+    {
+        if (!m_bOpen || !m_pBody || m_Next.load(std::memory_order_relaxed) >= m_lCount)
+            return false;
+        WorkOpenLoop(lock);
+        return true;
     }
 
     // With the lock held: claims a task (see Claim) and runs it without

@@ -5,6 +5,7 @@
 #include "stitch/sift/SIFTKernels.h"
 #include "stitch/sift/SIFTMatching.h"
 #include "stitch/sift/SIFTObject.h"
+#include "stitch/threads/StitchThreads.h"
 
 #include <QtTest>
 
@@ -35,6 +36,19 @@ Sift detected(const SiftPicture& pic)
     if (APMK_SIFTDetecting(object.get(), 0, 100, nullptr, quiet) != 0)
         return nullptr;
     return object;
+}
+
+// Every feature as a row: place, scale, orientation and descriptor.
+QList<QList<float>> featureRows(const Sift& object)
+{
+    QList<QList<float>> out;
+    for (const Keypoint* k : object->Features()) {
+        QList<float> row{k->x, k->y, k->sigma, k->angle};
+        for (unsigned char b : k->itsOriFV)
+            row << float(b);
+        out << row;
+    }
+    return out;
 }
 
 // A dark picture with bright Gaussian blobs (sigma 3) at the given centres.
@@ -126,6 +140,8 @@ private slots:
     void descriptorShares();
     void gradientStoreLevels();
     void keptBlocks();
+    void sameOnAnyThreads_data();
+    void sameOnAnyThreads();
     void refusedPictures();
     void fewOctaves();
     void houghVotes_data();
@@ -758,16 +774,6 @@ void TestSift::keptBlocks()
     // A detection in blocks another picture left behind finds what it
     // finds in fresh ones.
     const SiftViews views;
-    auto features = [](const Sift& object) {
-        QList<QList<float>> out;
-        for (const Keypoint* k : object->Features()) {
-            QList<float> row{k->x, k->y, k->sigma, k->angle};
-            for (unsigned char b : k->itsOriFV)
-                row << float(b);
-            out << row;
-        }
-        return out;
-    };
     Sift fresh = detected(views.render(320, 240, kSource));
     QVERIFY(fresh && !fresh->Features().empty());
     SiftKeepFloats(true);
@@ -775,7 +781,32 @@ void TestSift::keptBlocks()
     Sift reused = detected(views.render(320, 240, kSource));
     SiftKeepFloats(false);
     QVERIFY(other && reused);
-    QCOMPARE(features(reused), features(fresh));
+    QCOMPARE(featureRows(reused), featureRows(fresh));
+}
+
+void TestSift::sameOnAnyThreads_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::newRow("two threads") << 2;
+    QTest::newRow("four threads") << 4;
+}
+
+void TestSift::sameOnAnyThreads()
+{
+    // A level's keypoints are described side by side, the gradient rows
+    // taken by whichever thread needs them first: the features are those
+    // one thread finds, in the same order.
+    QFETCH(int, threads);
+    const SiftViews views;
+    const SiftPicture picture = views.render(320, 240, kSource);
+    StitchThreads::SetLimit(1);
+    Sift alone = detected(picture);
+    StitchThreads::SetLimit(threads);
+    Sift together = detected(picture);
+    StitchThreads::SetLimit(0);
+    QVERIFY(alone && together);
+    QVERIFY(alone->Features().size() > 100);
+    QCOMPARE(featureRows(together), featureRows(alone));
 }
 
 void TestSift::shiftedCrop()

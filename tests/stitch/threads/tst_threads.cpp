@@ -28,6 +28,7 @@ private slots:
     void loopBesideBusyHelper();
     void loopInsideShortLoop_data();
     void loopInsideShortLoop();
+    void finishTakesPartInTasksLoop();
     void sameAsOneThread_data();
     void sameAsOneThread();
 };
@@ -193,6 +194,39 @@ void TestThreads::loopInsideShortLoop()
                 together = false;
         });
     });
+    QVERIFY(together);
+    for (const std::atomic<int>& v : visits)
+        QCOMPARE(v.load(), 1);
+}
+
+void TestThreads::finishTakesPartInTasksLoop()
+{
+    // The last background task, on the one helper, runs a loop: the caller
+    // waiting for it in Finish takes part. The loop's two bodies each wait
+    // until both have started, which they can only do side by side (the
+    // wait gives up after seconds, so a fault fails, not hangs).
+    StitchThreads::SetLimit(2);
+    if (StitchThreads::Count() < 2)
+        QSKIP("one core: no helper to run the task");
+    std::atomic<bool> taken{false};
+    std::atomic<int> started{0};
+    std::atomic<bool> together{true};
+    std::vector<std::atomic<int>> visits(2);
+    StitchThreads::Background background({[&] {
+        taken = true;
+        StitchThreads::For(2, [&](int j) {
+            visits[size_t(j)].fetch_add(1);
+            started.fetch_add(1);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (started.load() < 2 && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            if (started.load() < 2)
+                together = false;
+        });
+    }});
+    while (!taken)
+        std::this_thread::yield();
+    background.Finish();
     QVERIFY(together);
     for (const std::atomic<int>& v : visits)
         QCOMPARE(v.load(), 1);
