@@ -39,6 +39,13 @@ bool octavePosition(const SIFTObject* obj, const Keypoint& k, OctavePosition& po
     return pos.xi >= 0 && pos.yi >= 0 && pos.xi < pos.w && pos.yi < pos.h;
 }
 
+// Marks count tile rows as not taken.
+void freeRows(std::atomic<std::uint8_t>* rows, std::int64_t count)
+{
+    for (std::int64_t r = 0; r < count; ++r)
+        rows[r].store(SiftGradientStore::kFree, std::memory_order_relaxed);
+}
+
 // Half sides of the orientation and descriptor windows.
 int orientationRadius(const OctavePosition& pos)
 {
@@ -124,8 +131,7 @@ int SiftGradientStore::Prepare(const std::vector<Keypoint>& keypoints)
     }
     // A shared store is marked when a level moves in.
     if (!m_shared)
-        for (std::int64_t i = 0; i < total * kTile; ++i)
-            m_rows[size_t(i)].store(kFree, std::memory_order_relaxed);
+        freeRows(m_rows.get(), total * kTile);
     return 0;
 }
 
@@ -167,8 +173,7 @@ SiftGradientStore::Level SiftGradientStore::LevelOf(int octave, int s) const
     float* block = m_object->gradients + m_first[size_t(i)] * kTileFloats;
     std::atomic<std::uint8_t>* rows = m_rows.get() + m_first[size_t(i)] * kTile;
     if (m_shared && m_current != i) {
-        for (std::int64_t r = 0; r < std::int64_t(m_counts[size_t(i)]) * kTile; ++r)
-            rows[r].store(kFree, std::memory_order_relaxed);
+        freeRows(rows, std::int64_t(m_counts[size_t(i)]) * kTile);
         m_current = i;
     }
     return Level{m_tiles[size_t(i)].data(), m_tilesPerRow[size_t(i)], block, rows, m_object->GetLevel(octave, s),
