@@ -9,6 +9,7 @@ class CImage;
 class CStitchElement;
 class CStitchOptions;
 class SiftCache;
+struct NeighbourPair;
 
 // The alignment driver over a loaded, ordered job. The coarse stage aligns
 // every neighbour pair of the grid on one pyramid layer and stores the
@@ -100,6 +101,9 @@ public:
     // or the place is wrong. 0 when the pair cannot be carried or shares
     // fewer than kMinimumSamples pixels in place, or in no moved place.
     double PlacementDip(int col, int row, bool horizontal, int layer);
+    // PlacementDip of every pair (its col, row and horizontal) at once, the
+    // pairs side by side.
+    std::vector<double> PlacementDips(const std::vector<NeighbourPair>& pairs, int layer);
     static constexpr int kPlacementShift = 8;
     static constexpr int kBroadRadius = 3;
     static constexpr double kDifferenceFloor = 0.5;
@@ -140,6 +144,11 @@ public:
     // last column wraps round) or lower neighbour on a layer. 0, or -3 when
     // either is missing or a layer bitmap cannot be had.
     int MeasurePair(int col, int row, bool horizontal, int layer, PairAgreement* out);
+    // MeasurePair of every pair at once, the pairs judged side by side:
+    // (*codes)[i] and (*out)[i] are what MeasurePair gives for pairs[i]
+    // (its col, row and horizontal).
+    void MeasurePairs(const std::vector<NeighbourPair>& pairs, int layer, std::vector<int>* codes,
+                      std::vector<PairAgreement>* out);
     // The same figures (all but kept) for neighbour n moved into element e
     // by a plain shift of (dx, dy) pixels of the layer: e's pixel (x + dx,
     // y + dy) against n's (x, y). 0, or -3 when a layer cannot be had.
@@ -465,12 +474,33 @@ public:
     static constexpr int kDenseFocalRefine = 2;
     static constexpr double kLoopMismatch = 6.0;
 
+    // A layer's band (see LayerBands).
+    struct Band
+    {
+        std::vector<float> values;
+        int width = 0;
+        int height = 0;
+
+        // Bilinear at (x, y), or false within `margin` of the edge.
+        bool At(double x, double y, int margin, double* out) const
+        {
+            if (!(x >= margin && y >= margin && x < width - 1 - margin && y < height - 1 - margin))
+                return false;
+            const int ix = int(x), iy = int(y);
+            const double fx = x - ix, fy = y - iy;
+            const float* p = values.data() + size_t(iy) * size_t(width) + size_t(ix);
+            const double upper = p[0] + (p[1] - p[0]) * fx, lower = p[width] + (p[width + 1] - p[width]) * fx;
+            *out = upper + (lower - upper) * fy;
+            return true;
+        }
+    };
+
 private:
-    // A layer's band in grey: the mean over a box of half-size fine less
-    // that over one of half-size coarse, the boxes cut at the edges. False
-    // when the layer cannot be had.
-    static bool LayerBand(CStitchElement* element, int layer, int fine, int coarse, std::vector<float>* band,
-                          int* width, int* height);
+    // The layers' bands in grey, one per element: the mean over a box of
+    // half-size fine less that over one of half-size coarse, the boxes cut
+    // at the edges. False when a layer cannot be had.
+    static bool LayerBands(const std::vector<CStitchElement*>& elements, int layer, int fine, int coarse,
+                           std::vector<Band>* bands);
     // What the features found for one pair: the number of matches the
     // ratio test kept, and where their consensus holds, its twins on the
     // working layer (element point, neighbour point) and the same twins at

@@ -302,26 +302,7 @@ void ChainTurns(const std::vector<BundlePair>& pairs, std::vector<Mat3>* turns, 
     }
 }
 
-// A layer's band (see CStitchAlign::LayerBand).
-struct Band
-{
-    std::vector<float> values;
-    int width = 0;
-    int height = 0;
-
-    // Bilinear at (x, y), or false within `margin` of the edge.
-    bool At(double x, double y, int margin, double* out) const
-    {
-        if (!(x >= margin && y >= margin && x < width - 1 - margin && y < height - 1 - margin))
-            return false;
-        const int ix = int(x), iy = int(y);
-        const double fx = x - ix, fy = y - iy;
-        const float* p = values.data() + size_t(iy) * size_t(width) + size_t(ix);
-        const double upper = p[0] + (p[1] - p[0]) * fx, lower = p[width] + (p[width + 1] - p[width]) * fx;
-        *out = upper + (lower - upper) * fy;
-        return true;
-    }
-};
+using Band = CStitchAlign::Band;
 
 // Where rays (x, y, -f) from the neighbour, under the lens, land on the
 // element's layer `zoom` times smaller under the relative turn: u, v and
@@ -1039,17 +1020,24 @@ int CStitchAlign::BundleAdjust(int working)
         turns = startTurns, f = startF;
     }
     fit();
-    // The bands are read on this thread (the layers are locked one by one),
-    // the pairs then turned each on its own.
+    // The pairs' bands, each photo's read once; the pairs are then turned
+    // each on its own.
     const int layer = LayerWithin(kDenseSize);
     std::vector<Band> bands(static_cast<size_t>(count));
-    auto readBands = [&](const BundlePair& p) {
-        for (const int e : {p.a, p.b}) {
-            Band& b = bands[size_t(e)];
-            if (b.values.empty()
-                && !LayerBand(&grid.m_pElements[e], layer, kDenseFine, kDenseCoarse, &b.values, &b.width, &b.height))
-                return false;
-        }
+    auto readBands = [&](const std::vector<const BundlePair*>& wanted) {
+        std::vector<int> missing;
+        for (const BundlePair* p : wanted)
+            for (const int e : {p->a, p->b})
+                if (bands[size_t(e)].values.empty() && std::find(missing.begin(), missing.end(), e) == missing.end())
+                    missing.push_back(e);
+        std::vector<CStitchElement*> elements;
+        for (const int e : missing)
+            elements.push_back(&grid.m_pElements[e]);
+        std::vector<Band> read;
+        if (!LayerBands(elements, layer, kDenseFine, kDenseCoarse, &read))
+            return false;
+        for (size_t i = 0; i < missing.size(); ++i)
+            bands[size_t(missing[i])] = std::move(read[i]);
         return true;
     };
     // A row's or column's focal length rests on its twins alone, and twins
@@ -1065,9 +1053,8 @@ int CStitchAlign::BundleAdjust(int working)
     // not their whole overlaps (0.61 and 0.69 against 0.97).
     bool heldStraight = false;
     if (grid.m_Style == StitchStyleHorizontal || grid.m_Style == StitchStyleVertical) {
-        for (const BundlePair& p : pairs)
-            if (p.used && !readBands(p))
-                return StitchBadArgument;
+        if (!readBands(UsedPairs(pairs)))
+            return StitchBadArgument;
         double least = 0.0;
         const double dense = DenseFocal(bands, std::ldexp(1.0, layer), bentF, bentLens, pairs, &least);
         // A fit that found no bend, or a pincushion, where the overlaps'
@@ -1139,14 +1126,16 @@ int CStitchAlign::BundleAdjust(int working)
     // set held at its overlaps' length for a straight fit's smaller gap.
     {
         std::vector<int> few;
+        std::vector<const BundlePair*> fewPairs;
         for (size_t i = 0; i < pairs.size(); ++i) {
             const BundlePair& p = pairs[i];
             if (!p.used || (p.twins.size() / 4 >= size_t(kDenseBelow) && !heldStraight))
                 continue;
-            if (!readBands(p))
-                return StitchBadArgument;
             few.push_back(int(i));
+            fewPairs.push_back(&p);
         }
+        if (!readBands(fewPairs))
+            return StitchBadArgument;
         // The spread twins carry the focal length they were spread under
         // into the next fit, which moves it only part of the way the
         // photos say: they are spread again from the pair's own twins

@@ -20,6 +20,10 @@ int CStitchAlign::RequireMatchedPairs()
     // Cells joined by pairs that stand on their own evidence.
     std::vector<std::pair<int, int>> standing;
     std::vector<NeighbourPair> weak;
+    // Pairs whose own measure does not hold them stand where their place
+    // is plainly where the broad shapes meet: those dips are taken side by
+    // side.
+    std::vector<NeighbourPair> unjudged;
     for (const NeighbourPair& p : NeighbourPairs(grid)) {
         CStitchElement* e = grid.GetElement(p.col, p.row);
         CStitchElement* n = grid.GetElement(p.nextCol, p.nextRow);
@@ -30,9 +34,15 @@ int CStitchAlign::RequireMatchedPairs()
         // A tile pair left without twins has no model of its own to doubt.
         if (twins.m_lCount == 0)
             continue;
-        const bool stands = (measured && Judged(p.col, p.row, p.horizontal, layer))
-            || PlacementDip(p.col, p.row, p.horizontal, layer) >= kMinimumDip;
-        if (stands)
+        if (measured && Judged(p.col, p.row, p.horizontal, layer))
+            standing.emplace_back(p.row * grid.m_lCols + p.col, p.nextRow * grid.m_lCols + p.nextCol);
+        else
+            unjudged.push_back(p);
+    }
+    const std::vector<double> dips = PlacementDips(unjudged, layer);
+    for (size_t i = 0; i < unjudged.size(); ++i) {
+        const NeighbourPair& p = unjudged[i];
+        if (dips[i] >= kMinimumDip)
             standing.emplace_back(p.row * grid.m_lCols + p.col, p.nextRow * grid.m_lCols + p.nextCol);
         else
             weak.push_back(p);

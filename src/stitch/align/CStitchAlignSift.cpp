@@ -183,7 +183,7 @@ int CStitchAlign::SecondOpinion(int working)
         NeighbourPair where;
         PairAgreement before;
     };
-    std::vector<Judged> judged;
+    std::vector<NeighbourPair> twinned;
     for (const NeighbourPair& p : NeighbourPairs(grid)) {
         CStitchElement* e = grid.GetElement(p.col, p.row);
         CStitchElement* n = grid.GetElement(p.nextCol, p.nextRow);
@@ -192,11 +192,16 @@ int CStitchAlign::SecondOpinion(int working)
         const PointTwinList& twins = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
         if (twins.m_lCount == 0)
             continue;
-        Judged j;
-        j.where = p;
-        if (const int code = MeasurePair(p.col, p.row, p.horizontal, layer, &j.before))
-            return code;
-        judged.push_back(j);
+        twinned.push_back(p);
+    }
+    std::vector<int> codes;
+    std::vector<PairAgreement> before;
+    MeasurePairs(twinned, layer, &codes, &before);
+    std::vector<Judged> judged;
+    for (size_t i = 0; i < twinned.size(); ++i) {
+        if (codes[i] != StitchOk)
+            return codes[i];
+        judged.push_back(Judged{twinned[i], before[i]});
     }
     if (judged.empty())
         return StitchOk;

@@ -3,11 +3,15 @@
 #include "stitch/image/CImage.h"
 #include "stitch/job/CStitchElement.h"
 #include "stitch/job/CStitchOptions.h"
+#include "stitch/job/NeighbourPairs.h"
 #include "stitch/pyramid/CStitchPyramid.h"
+#include "stitch/threads/StitchThreads.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -147,25 +151,28 @@ struct CarriedPair
 // column wraps round) or lower neighbour, the model moved by (du, dv)
 // pixels of the layer in the element. 0, or -3 when either is missing or a
 // layer bitmap cannot be had.
-int CarryNeighbour(const CStitchOptions* job, int col, int row, bool horizontal, int layer, double du, double dv,
-                   CarriedPair* out)
+// The element and neighbour of that pair; false where either is missing or
+// the pair is an element with itself.
+bool PairElements(const CStitchOptions* job, int col, int row, bool horizontal, CStitchElement** e,
+                  CStitchElement** n)
 {
     const CStitchMatrix& grid = job->m_Matrix;
     const bool ring = grid.m_Style == StitchStyle360;
     const int ncol = horizontal ? (ring ? (col + 1) % std::max(grid.m_lCols, 1) : col + 1) : col;
     const int nrow = horizontal ? row : row + 1;
-    CStitchElement* e = grid.GetElement(col, row);
-    CStitchElement* n = grid.GetElement(ncol, nrow);
-    if (!out || !e || !n || e == n || layer < 0)
-        return StitchBadArgument;
+    *e = grid.GetElement(col, row);
+    *n = grid.GetElement(ncol, nrow);
+    return *e && *n && *e != *n;
+}
+
+// CarryNeighbour on layer bitmaps the caller holds (imageA the element's,
+// imageB the neighbour's): it only reads them, so that pairs can be carried
+// side by side.
+int CarryHeld(const CStitchOptions* job, CStitchElement* e, CStitchElement* n, bool horizontal, int layer, double du,
+              double dv, const CImage& imageA, const CImage& imageB, CarriedPair* out)
+{
     *out = CarriedPair();
     out->element = e;
-    // Both layers are read in place, and only where the two overlap.
-    LayerHold holdA(e, layer), holdB(n, layer);
-    if (!holdA.Ok() || !holdB.Ok())
-        return StitchBadArgument;
-    CImage& imageA = holdA.Image();
-    CImage& imageB = holdB.Image();
     struct
     {
         int width, height;
@@ -254,6 +261,22 @@ int CarryNeighbour(const CStitchOptions* job, int col, int row, bool horizontal,
         }
     }
     return StitchOk;
+}
+
+int CarryNeighbour(const CStitchOptions* job, int col, int row, bool horizontal, int layer, double du, double dv,
+                   CarriedPair* out)
+{
+    CStitchElement* e = nullptr;
+    CStitchElement* n = nullptr;
+    if (!out || !PairElements(job, col, row, horizontal, &e, &n) || layer < 0)
+        return StitchBadArgument;
+    *out = CarriedPair();
+    out->element = e;
+    // Both layers are read in place, and only where the two overlap.
+    LayerHold holdA(e, layer), holdB(n, layer);
+    if (!holdA.Ok() || !holdB.Ok())
+        return StitchBadArgument;
+    return CarryHeld(job, e, n, horizontal, layer, du, dv, holdA.Image(), holdB.Image(), out);
 }
 
 // The agreement figures of a carried pair, all but kept.
@@ -381,6 +404,118 @@ int CStitchAlign::LayerWithin(int size) const
     return layer;
 }
 
+namespace {
+
+// The agreement figures of a carried pair, kept among them.
+void JudgePair(const CarriedPair& pair, bool horizontal, CStitchAlign::PairAgreement* out)
+{
+    JudgeCarried(pair, out);
+    const CStitchElement* e = pair.element;
+    const PointTwinList& twins = horizontal ? e->m_RightTwins : e->m_LowerTwins;
+    out->kept = twins.m_lMatched >= twins.m_lCount && twins.m_lMatched > 0 ? double(twins.m_lCount) / twins.m_lMatched
+                                                                           : -1.0;
+}
+
+// The layer bitmaps of several pairs, locked on the constructing thread,
+// each element's once, and held while the pairs are carried side by side:
+// carrying only reads them.
+class HeldPairs
+{
+public:
+    HeldPairs(const CStitchOptions* job, const std::vector<NeighbourPair>& pairs, int layer)
+        : m_pJob(job)
+        , m_lLayer(layer)
+        , m_Pairs(pairs.size())
+    {
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const NeighbourPair& p = pairs[i];
+            Pair& h = m_Pairs[i];
+            h.horizontal = p.horizontal;
+            if (layer < 0 || !PairElements(job, p.col, p.row, p.horizontal, &h.e, &h.n))
+                continue;
+            for (CStitchElement* element : {h.e, h.n}) {
+                std::unique_ptr<LayerHold>& hold = m_Holds[element];
+                if (!hold)
+                    hold = std::make_unique<LayerHold>(element, layer);
+            }
+        }
+    }
+
+    // CarryNeighbour of pair i, its model moved by (du, dv).
+    int Carry(size_t i, double du, double dv, CarriedPair* out) const
+    {
+        const Pair& h = m_Pairs[i];
+        if (!h.e)
+            return StitchBadArgument;
+        LayerHold& a = *m_Holds.at(h.e);
+        LayerHold& b = *m_Holds.at(h.n);
+        if (!a.Ok() || !b.Ok())
+            return StitchBadArgument;
+        return CarryHeld(m_pJob, h.e, h.n, h.horizontal, m_lLayer, du, dv, a.Image(), b.Image(), out);
+    }
+
+private:
+    struct Pair
+    {
+        CStitchElement* e = nullptr;
+        CStitchElement* n = nullptr;
+        bool horizontal = true;
+    };
+    const CStitchOptions* m_pJob;
+    int m_lLayer;
+    std::vector<Pair> m_Pairs;
+    std::map<CStitchElement*, std::unique_ptr<LayerHold>> m_Holds;
+};
+
+// How plainly a pair's model puts the neighbour where the broad shapes
+// meet (see CStitchAlign::PlacementDip), the pair carried by `carry`
+// (du, dv, CarriedPair*) -> code.
+template <typename Carry>
+double DipOf(bool horizontal, const Carry& carry)
+{
+    using Align = CStitchAlign;
+    // The root mean square difference of the two images' broad band, the
+    // neighbour's exposure matched to the element's, with the model moved
+    // by (du, dv); kNotShared when the two share too few pixels there.
+    constexpr double kNotShared = -1.0;
+    auto difference = [&](double du, double dv) {
+        CarriedPair pair;
+        if (carry(du, dv, &pair) || pair.width == 0)
+            return kNotShared;
+        const int w = pair.width, h = pair.height;
+        const BoxSums sumsA(pair.carried, pair.both, w, h), sumsB(pair.seen, pair.both, w, h);
+        double a = 0.0, b = 0.0, ab = 0.0, aa = 0.0, bb = 0.0;
+        int n = 0;
+        for (int y = Align::kBroadRadius; y < h - Align::kBroadRadius; ++y)
+            for (int x = Align::kBroadRadius; x < w - Align::kBroadRadius; ++x) {
+                if (!pair.both[size_t(y) * size_t(w) + size_t(x)] || !sumsA.Full(x, y, Align::kBroadRadius))
+                    continue;
+                const double da = sumsA.Mean(x, y, Align::kBroadRadius), db = sumsB.Mean(x, y, Align::kBroadRadius);
+                a += da, b += db, ab += da * db, aa += da * da, bb += db * db, ++n;
+            }
+        if (n < Align::kMinimumSamples)
+            return kNotShared;
+        const double gain = b > 0.0 ? a / b : 1.0;
+        return std::sqrt(std::max(0.0, (aa - 2.0 * gain * ab + gain * gain * bb) / n));
+    };
+    const double here = difference(0.0, 0.0);
+    if (here < 0.0)
+        return 0.0;
+    double nearest = kNotShared;
+    for (const int s : {-Align::kPlacementShift, Align::kPlacementShift})
+        for (const bool along : {true, false}) {
+            const bool acrossColumns = along == horizontal;
+            const double moved = difference(acrossColumns ? s : 0.0, acrossColumns ? 0.0 : s);
+            if (moved >= 0.0 && (nearest < 0.0 || moved < nearest))
+                nearest = moved;
+        }
+    if (nearest < 0.0)
+        return 0.0;
+    return nearest / std::max(here, Align::kDifferenceFloor);
+}
+
+} // namespace
+
 int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, PairAgreement* out)
 {
     if (!out)
@@ -391,12 +526,23 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
         return code;
     if (pair.width == 0)
         return StitchOk; // nothing carried, nothing judged
-    JudgeCarried(pair, out);
-    const CStitchElement* e = pair.element;
-    const PointTwinList& twins = horizontal ? e->m_RightTwins : e->m_LowerTwins;
-    out->kept = twins.m_lMatched >= twins.m_lCount && twins.m_lMatched > 0 ? double(twins.m_lCount) / twins.m_lMatched
-                                                                           : -1.0;
+    JudgePair(pair, horizontal, out);
     return StitchOk;
+}
+
+void CStitchAlign::MeasurePairs(const std::vector<NeighbourPair>& pairs, int layer, std::vector<int>* codes,
+                                std::vector<PairAgreement>* out)
+{
+    out->assign(pairs.size(), PairAgreement());
+    const HeldPairs held(m_pOptions, pairs, layer);
+    codes->assign(pairs.size(), StitchOk);
+    StitchThreads::For(int(pairs.size()), [&](int i) {
+        CarriedPair pair;
+        int& code = (*codes)[size_t(i)];
+        code = held.Carry(size_t(i), 0.0, 0.0, &pair);
+        if (code == StitchOk && pair.width > 0)
+            JudgePair(pair, pairs[size_t(i)].horizontal, &(*out)[size_t(i)]);
+    });
 }
 
 bool CStitchAlign::Refused(const PairAgreement& agreement)
@@ -419,18 +565,37 @@ int CStitchAlign::VerifyPairs()
     const int layer = AgreementLayer();
     m_PairJudged.assign(size_t(std::max(grid.m_lCols * grid.m_lRows, 0)) * 2, -1);
     m_PairClose.assign(m_PairJudged.size(), -1.0);
-    auto check = [&](int col, int row, bool horizontal) {
-        const CStitchElement* e = grid.GetElement(col, row);
-        const bool ring = horizontal && grid.m_Style == StitchStyle360;
-        const CStitchElement* n = horizontal ? grid.GetElement(ring ? (col + 1) % grid.m_lCols : col + 1, row)
-                                             : grid.GetElement(col, row + 1);
-        // A tile pair without twins has no model of its own.
-        if (!e || !n || e == n || (horizontal ? e->m_RightTwins.m_lCount : e->m_LowerTwins.m_lCount) == 0)
-            return int(StitchOk);
-        PairAgreement agreement;
-        if (const int code = MeasurePair(col, row, horizontal, layer, &agreement))
-            return code;
-        const size_t slot = PairSlot(col, row, horizontal);
+    // The pairs to judge, in the order their verdicts count: the first
+    // refused or unmeasurable one decides. A tile pair without twins has
+    // no model of its own.
+    std::vector<NeighbourPair> checks;
+    auto want = [&](int col, int row, bool horizontal) {
+        CStitchElement* e = nullptr;
+        CStitchElement* n = nullptr;
+        if (!PairElements(job, col, row, horizontal, &e, &n)
+            || (horizontal ? e->m_RightTwins.m_lCount : e->m_LowerTwins.m_lCount) == 0)
+            return;
+        NeighbourPair p;
+        p.col = col, p.row = row, p.horizontal = horizontal;
+        checks.push_back(p);
+    };
+    for (int row = 0; row < grid.m_lRows; ++row)
+        for (int col = 0; col + 1 < grid.m_lCols; ++col)
+            want(col, row, true);
+    for (int col = 0; col < grid.m_lCols; ++col)
+        for (int row = 0; row + 1 < grid.m_lRows; ++row)
+            want(col, row, false);
+    if (grid.m_Style == StitchStyle360 && grid.m_lCols > 1)
+        want(grid.m_lCols - 1, 0, true);
+    std::vector<int> codes;
+    std::vector<PairAgreement> agreements;
+    MeasurePairs(checks, layer, &codes, &agreements);
+    for (size_t i = 0; i < checks.size(); ++i) {
+        if (codes[i] != StitchOk)
+            return codes[i];
+        const NeighbourPair& p = checks[i];
+        const PairAgreement& agreement = agreements[i];
+        const size_t slot = PairSlot(p.col, p.row, p.horizontal);
         if (slot < m_PairJudged.size())
             m_PairJudged[slot] = agreement.judged || agreement.samples == 0 ? 1 : 0;
         if (slot < m_PairClose.size() && agreement.judged)
@@ -438,64 +603,33 @@ int CStitchAlign::VerifyPairs()
         // Faint detail in a pair block matching found nothing in says
         // more about the want of detail than about two places: such a pair
         // is left to RequireMatchedPairs, which names its photos.
-        const bool measured = horizontal ? e->m_bRightMeasured : e->m_bLowerMeasured;
+        const CStitchElement* e = grid.GetElement(p.col, p.row);
+        const bool measured = p.horizontal ? e->m_bRightMeasured : e->m_bLowerMeasured;
         if (!measured && agreement.detail < kMinimumDetail)
-            return int(StitchOk);
-        return Refused(agreement) ? int(StitchPairMismatch) : int(StitchOk);
-    };
-    for (int row = 0; row < grid.m_lRows; ++row)
-        for (int col = 0; col + 1 < grid.m_lCols; ++col)
-            if (const int code = check(col, row, true))
-                return code;
-    for (int col = 0; col < grid.m_lCols; ++col)
-        for (int row = 0; row + 1 < grid.m_lRows; ++row)
-            if (const int code = check(col, row, false))
-                return code;
-    if (grid.m_Style == StitchStyle360 && grid.m_lCols > 1)
-        return check(grid.m_lCols - 1, 0, true);
+            continue;
+        if (Refused(agreement))
+            return StitchPairMismatch;
+    }
     return StitchOk;
 }
 
 double CStitchAlign::PlacementDip(int col, int row, bool horizontal, int layer)
 {
-    // The root mean square difference of the two images' broad band, the
-    // neighbour's exposure matched to the element's, with the model moved
-    // by (du, dv); kNotShared when the two share too few pixels there.
-    constexpr double kNotShared = -1.0;
-    auto difference = [&](double du, double dv) {
-        CarriedPair pair;
-        if (CarryNeighbour(m_pOptions, col, row, horizontal, layer, du, dv, &pair) || pair.width == 0)
-            return kNotShared;
-        const int w = pair.width, h = pair.height;
-        const BoxSums sumsA(pair.carried, pair.both, w, h), sumsB(pair.seen, pair.both, w, h);
-        double a = 0.0, b = 0.0, ab = 0.0, aa = 0.0, bb = 0.0;
-        int n = 0;
-        for (int y = kBroadRadius; y < h - kBroadRadius; ++y)
-            for (int x = kBroadRadius; x < w - kBroadRadius; ++x) {
-                if (!pair.both[size_t(y) * size_t(w) + size_t(x)] || !sumsA.Full(x, y, kBroadRadius))
-                    continue;
-                const double da = sumsA.Mean(x, y, kBroadRadius), db = sumsB.Mean(x, y, kBroadRadius);
-                a += da, b += db, ab += da * db, aa += da * da, bb += db * db, ++n;
-            }
-        if (n < kMinimumSamples)
-            return kNotShared;
-        const double gain = b > 0.0 ? a / b : 1.0;
-        return std::sqrt(std::max(0.0, (aa - 2.0 * gain * ab + gain * gain * bb) / n));
-    };
-    const double here = difference(0.0, 0.0);
-    if (here < 0.0)
-        return 0.0;
-    double nearest = kNotShared;
-    for (const int s : {-kPlacementShift, kPlacementShift})
-        for (const bool along : {true, false}) {
-            const bool acrossColumns = along == horizontal;
-            const double moved = difference(acrossColumns ? s : 0.0, acrossColumns ? 0.0 : s);
-            if (moved >= 0.0 && (nearest < 0.0 || moved < nearest))
-                nearest = moved;
-        }
-    if (nearest < 0.0)
-        return 0.0;
-    return nearest / std::max(here, kDifferenceFloor);
+    return DipOf(horizontal, [&](double du, double dv, CarriedPair* pair) {
+        return CarryNeighbour(m_pOptions, col, row, horizontal, layer, du, dv, pair);
+    });
+}
+
+std::vector<double> CStitchAlign::PlacementDips(const std::vector<NeighbourPair>& pairs, int layer)
+{
+    std::vector<double> dips(pairs.size(), 0.0);
+    const HeldPairs held(m_pOptions, pairs, layer);
+    StitchThreads::For(int(pairs.size()), [&](int i) {
+        dips[size_t(i)] = DipOf(pairs[size_t(i)].horizontal, [&](double du, double dv, CarriedPair* pair) {
+            return held.Carry(size_t(i), du, dv, pair);
+        });
+    });
+    return dips;
 }
 
 int CStitchAlign::MeasureShift(CStitchElement* e, CStitchElement* n, int layer, int dx, int dy, PairAgreement* out)
@@ -511,15 +645,11 @@ int CStitchAlign::MeasureShift(CStitchElement* e, CStitchElement* n, int layer, 
     return StitchOk;
 }
 
-bool CStitchAlign::LayerBand(CStitchElement* element, int layer, int fine, int coarse, std::vector<float>* band,
-                             int* width, int* height)
+namespace {
+
+// The band of a layer's grey (see LayerBands).
+void GreyBand(const Grey& grey, int fine, int coarse, std::vector<float>* band, int* width, int* height)
 {
-    LayerHold hold(element, layer);
-    if (!hold.Ok())
-        return false;
-    Grey grey;
-    CImage& image = hold.Image();
-    grey.Take(image, 0, 0, image.Header()->biWidth - 1, std::abs(image.Header()->biHeight) - 1);
     const int w = grey.width, h = grey.height;
     std::vector<double> sum(size_t(w + 1) * size_t(h + 1), 0.0);
     for (int y = 0; y < h; ++y) {
@@ -565,5 +695,28 @@ bool CStitchAlign::LayerBand(CStitchElement* element, int layer, int fine, int c
         }
     }
     *width = w, *height = h;
+}
+
+} // namespace
+
+bool CStitchAlign::LayerBands(const std::vector<CStitchElement*>& elements, int layer, int fine, int coarse,
+                              std::vector<Band>* bands)
+{
+    bands->assign(elements.size(), Band());
+    // The layers are locked one by one on this thread, each only while its
+    // grey is copied; the bands are then worked out side by side.
+    std::vector<Grey> greys(elements.size());
+    for (size_t i = 0; i < elements.size(); ++i) {
+        LayerHold hold(elements[i], layer);
+        if (!hold.Ok())
+            return false;
+        CImage& image = hold.Image();
+        greys[i].Take(image, 0, 0, image.Header()->biWidth - 1, std::abs(image.Header()->biHeight) - 1);
+    }
+    StitchThreads::For(int(elements.size()), [&](int i) {
+        Band& b = (*bands)[size_t(i)];
+        GreyBand(greys[size_t(i)], fine, coarse, &b.values, &b.width, &b.height);
+        greys[size_t(i)] = Grey();
+    });
     return true;
 }

@@ -6,6 +6,7 @@
 #include "stitch/interface/PSStitch.h"
 #include "stitch/job/CStitchElement.h"
 #include "stitch/job/CStitchOptions.h"
+#include "stitch/job/NeighbourPairs.h"
 
 #include <QtTest>
 
@@ -30,6 +31,7 @@ private slots:
     void otherPlacesAreRefused_data();
     void otherPlacesAreRefused();
     void flatOverlapIsNotJudged();
+    void pairsSideBySideAsOneByOne();
 };
 
 namespace {
@@ -281,4 +283,71 @@ void TestPairAgreement::flatOverlapIsNotJudged()
 }
 
 QTEST_MAIN(TestPairAgreement)
+void TestPairAgreement::pairsSideBySideAsOneByOne()
+{
+    // The pair checks measure a set's pairs side by side on layers locked
+    // once for all of them: each figure must be what measuring the pairs
+    // one at a time gives, in a 3 x 2 tile whose photos each sit in two to
+    // three pairs, with a pair moved off its place among them.
+    const int width = 320, height = 240;
+    const double focal = width / 2.0 / std::tan(25 * M_PI / 180);
+    const SyntheticViews views(QImage(SyntheticViews::photoPath(QStringLiteral("Dune.jpg"))),
+                               SyntheticViews::Surface::Sphere, width, height, focal, 1.0);
+    const QList<SyntheticViews::Camera> cameras = views.tile(3, 2, 0.4);
+    QList<QByteArray> packedViews;
+    for (const SyntheticViews::Camera& camera : cameras)
+        packedViews << views.render(camera);
+    StitchTestHost host;
+    Job job = loaded(host, packedViews, width, height, StitchStyleTile, StitchMethodCalibrated, 3, 2);
+    QVERIFY(job);
+    QCOMPARE(CStitchAlign(job.get()).Run(), 0);
+    CStitchElement* moved = job->m_Matrix.GetElement(1, 0);
+    QVERIFY(moved);
+    moved->m_RightTransform.m_Matrix[2] += 0.03;
+
+    CStitchAlign align(job.get());
+    const int layer = align.AgreementLayer();
+    std::vector<NeighbourPair> pairs;
+    for (const NeighbourPair& p : NeighbourPairs(job->m_Matrix))
+        pairs.push_back(p);
+    // A pair outside the grid is refused as one by one.
+    NeighbourPair outside;
+    outside.col = 5, outside.row = 5;
+    pairs.push_back(outside);
+    QCOMPARE(pairs.size(), size_t(8));
+
+    std::vector<int> codes;
+    std::vector<CStitchAlign::PairAgreement> together;
+    align.MeasurePairs(pairs, layer, &codes, &together);
+    const std::vector<double> dips = align.PlacementDips(pairs, layer);
+    QCOMPARE(codes.size(), pairs.size());
+    QCOMPARE(together.size(), pairs.size());
+    QCOMPARE(dips.size(), pairs.size());
+    int judged = 0, refused = 0;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const NeighbourPair& p = pairs[i];
+        CStitchAlign::PairAgreement alone;
+        QCOMPARE(codes[i], align.MeasurePair(p.col, p.row, p.horizontal, layer, &alone));
+        const CStitchAlign::PairAgreement& a = together[i];
+        // The same figures to the bit.
+        const double figures[][2] = {{a.correlation, alone.correlation}, {a.agreeing, alone.agreeing},
+                                     {a.close, alone.close},             {a.weakest, alone.weakest},
+                                     {a.detail, alone.detail},           {a.kept, alone.kept},
+                                     {dips[i], align.PlacementDip(p.col, p.row, p.horizontal, layer)}};
+        for (const auto& pair : figures)
+            QVERIFY2(pair[0] == pair[1],
+                     qPrintable(QStringLiteral("pair %1: %2 against %3").arg(i).arg(pair[0]).arg(pair[1])));
+        QCOMPARE(a.samples, alone.samples);
+        QCOMPARE(a.judged, alone.judged);
+        judged += a.judged ? 1 : 0;
+        refused += CStitchAlign::Refused(a) ? 1 : 0;
+    }
+    QCOMPARE(codes.back(), int(StitchBadArgument));
+    // The figures compared are real ones: the tile's pairs are judged, and
+    // the pair moved is refused.
+    QCOMPARE(judged, 7);
+    QCOMPARE(refused, 1);
+    QVERIFY(CStitchAlign::Refused(together[1]));
+}
+
 #include "tst_pairagreement.moc"
