@@ -3,6 +3,7 @@
 #include "stitch/image/Rect.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class CImage;
@@ -146,9 +147,10 @@ public:
     int MeasurePair(int col, int row, bool horizontal, int layer, PairAgreement* out);
     // MeasurePair of every pair at once, the pairs judged side by side:
     // (*codes)[i] and (*out)[i] are what MeasurePair gives for pairs[i]
-    // (its col, row and horizontal).
+    // (its col, row and horizontal). `first`, where given, is called with i
+    // just before pair i is measured, on the thread that measures it.
     void MeasurePairs(const std::vector<NeighbourPair>& pairs, int layer, std::vector<int>* codes,
-                      std::vector<PairAgreement>* out);
+                      std::vector<PairAgreement>* out, const std::function<void(size_t)>& first = {});
     // The same figures (all but kept) for neighbour n moved into element e
     // by a plain shift of (dx, dy) pixels of the layer: e's pixel (x + dx,
     // y + dy) against n's (x, y). 0, or -3 when a layer cannot be had.

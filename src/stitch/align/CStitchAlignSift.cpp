@@ -143,17 +143,27 @@ void CStitchAlign::SiftTwins(const CStitchElement* e, const CStitchElement* n, i
                     inliers->push_back(i);
         return int(inliers->size());
     };
-    std::vector<int> inliers, trial;
+    std::vector<int> inliers;
     consensus(job->m_dFocalLength, &inliers);
     // The focal length so far comes from a few block twins and can be far
     // off; a turn under a wrong one holds only part of the overlap, and the
     // set's fit then has too few twins, from too small a part, to find the
     // right one. Where under half the matches agree, focal lengths from
     // half to twice as long are tried too, for the twins alone.
-    if (2 * int(inliers.size()) < limit)
-        for (int step = -4; step <= 4; ++step)
-            if (step != 0 && consensus(job->m_dFocalLength * std::exp2(step / 4.0), &trial) > int(inliers.size()))
+    // The lengths are tried side by side (each consensus is seeded alike);
+    // the one kept is the first, shortest to longest, that holds more
+    // inliers than the best before it.
+    if (2 * int(inliers.size()) < limit) {
+        constexpr int kSteps[] = {-4, -3, -2, -1, 1, 2, 3, 4};
+        constexpr int kTried = int(sizeof kSteps / sizeof kSteps[0]);
+        std::vector<std::vector<int>> trials(static_cast<size_t>(kTried));
+        StitchThreads::For(kTried, [&](int k) {
+            consensus(job->m_dFocalLength * std::exp2(kSteps[k] / 4.0), &trials[size_t(k)]);
+        });
+        for (std::vector<int>& trial : trials)
+            if (trial.size() > inliers.size())
                 inliers.swap(trial);
+    }
     if (int(inliers.size()) < kSiftMinimumTwins)
         return;
     // The pair's list holds a few dozen twins: spread over the inliers.
@@ -183,7 +193,7 @@ int CStitchAlign::SecondOpinion(int working)
         NeighbourPair where;
         PairAgreement before;
     };
-    std::vector<NeighbourPair> twinned;
+    std::vector<NeighbourPair> withTwins;
     for (const NeighbourPair& p : NeighbourPairs(grid)) {
         CStitchElement* e = grid.GetElement(p.col, p.row);
         CStitchElement* n = grid.GetElement(p.nextCol, p.nextRow);
@@ -192,16 +202,16 @@ int CStitchAlign::SecondOpinion(int working)
         const PointTwinList& twins = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
         if (twins.m_lCount == 0)
             continue;
-        twinned.push_back(p);
+        withTwins.push_back(p);
     }
     std::vector<int> codes;
     std::vector<PairAgreement> before;
-    MeasurePairs(twinned, layer, &codes, &before);
+    MeasurePairs(withTwins, layer, &codes, &before);
     std::vector<Judged> judged;
-    for (size_t i = 0; i < twinned.size(); ++i) {
+    for (size_t i = 0; i < withTwins.size(); ++i) {
         if (codes[i] != StitchOk)
             return codes[i];
-        judged.push_back(Judged{twinned[i], before[i]});
+        judged.push_back(Judged{withTwins[i], before[i]});
     }
     if (judged.empty())
         return StitchOk;
@@ -220,34 +230,59 @@ int CStitchAlign::SecondOpinion(int working)
         SiftTwins(grid.GetElement(p.col, p.row), grid.GetElement(p.nextCol, p.nextRow), siftLayer, working, cache,
                   &findings[size_t(i)]);
     });
+    // Each pair the features twinned is fitted to their twins and measured
+    // there side by side (a pair's fit and measure read and write only its
+    // own fields); the verdicts are then taken pair by pair in order.
+    std::vector<PairState> saved(judged.size());
+    std::vector<NeighbourPair> refitted;
+    std::vector<size_t> refittedAt;
+    for (size_t i = 0; i < judged.size(); ++i) {
+        const NeighbourPair& p = judged[i].where;
+        saved[i] = Save(grid.GetElement(p.col, p.row), p.horizontal);
+        if (findings[i].twinned) {
+            refitted.push_back(p);
+            refittedAt.push_back(i);
+        }
+    }
+    std::vector<int> afterCodes;
+    std::vector<PairAgreement> afterAgreements;
+    MeasurePairs(refitted, layer, &afterCodes, &afterAgreements, [&](size_t k) {
+        const NeighbourPair& p = refitted[k];
+        const SiftFinding& found = findings[refittedAt[k]];
+        CStitchElement* e = grid.GetElement(p.col, p.row);
+        PointTwinList& list = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
+        list.m_lCount = int(found.twins.size() / 2);
+        list.m_lMatched = 0;
+        for (int t = 0; t < list.m_lCount; ++t) {
+            list.m_Twins[t][0] = found.twins[size_t(2 * t)];
+            list.m_Twins[t][1] = found.twins[size_t(2 * t + 1)];
+        }
+        (p.horizontal ? e->m_bRightDefault : e->m_bLowerDefault) = false;
+        CMotionEstimation(job).CalcRotation(p.col, p.row, p.nextCol, p.nextRow, working, p.horizontal);
+    });
+    size_t k = 0;
     for (size_t i = 0; i < judged.size(); ++i) {
         const Judged& j = judged[i];
         SiftFinding& found = findings[i];
         const NeighbourPair& p = j.where;
         CStitchElement* e = grid.GetElement(p.col, p.row);
         CStitchElement* n = grid.GetElement(p.nextCol, p.nextRow);
-        const PairState saved = Save(e, p.horizontal);
+        const PairState& was = saved[i];
         const size_t slot = PairSlot(p.col, p.row, p.horizontal);
         signed char& confirmed = m_PairConfirmed[slot];
         // Fewer matches than a consensus needs (small or plain photos): the
         // features can neither confirm the pair nor doubt it.
         confirmed = found.matched >= kSiftMinimumTwins ? 0 : -1;
-        if (!found.twinned) {
-            Restore(e, p.horizontal, saved);
+        if (!found.twinned)
             continue;
-        }
-        PointTwinList& list = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
-        list.m_lCount = int(found.twins.size() / 2);
-        list.m_lMatched = 0;
-        for (int k = 0; k < list.m_lCount; ++k) {
-            list.m_Twins[k][0] = found.twins[size_t(2 * k)];
-            list.m_Twins[k][1] = found.twins[size_t(2 * k + 1)];
-        }
-        (p.horizontal ? e->m_bRightDefault : e->m_bLowerDefault) = false;
-        CMotionEstimation(job).CalcRotation(p.col, p.row, p.nextCol, p.nextRow, working, p.horizontal);
-        PairAgreement after;
-        if (const int code = MeasurePair(p.col, p.row, p.horizontal, layer, &after))
+        if (const int code = afterCodes[k]) {
+            // The pairs after it go back as they were before the features.
+            for (size_t m = k + 1; m < refitted.size(); ++m)
+                Restore(grid.GetElement(refitted[m].col, refitted[m].row), refitted[m].horizontal,
+                        saved[refittedAt[m]]);
             return code;
+        }
+        const PairAgreement& after = afterAgreements[k++];
         // Features matched over the whole overlap find the right place
         // where block matching's coarse offset was a repeat of a pattern
         // off, and place a pair more closely than blocks on the same layer.
@@ -259,7 +294,7 @@ int CStitchAlign::SecondOpinion(int working)
         // by default is no finding, however well stripes or blinds agree
         // with it. Where theirs agrees too little to stand there, their
         // twins still go to the set's fit (m_UnplacedFeatureTwins).
-        const bool placed = saved.measured && !saved.defaulted && j.before.judged && !Refused(j.before);
+        const bool placed = was.measured && !was.defaulted && j.before.judged && !Refused(j.before);
         const bool coarser = placed && siftLayer > working && after.close <= j.before.close + kSiftCloseSlack;
         // Where block matching's place was refused, a place the pair check
         // passes and that agrees clearly more closely is the better one,
@@ -281,12 +316,12 @@ int CStitchAlign::SecondOpinion(int working)
         const PointTwinList& features = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
         if (!agrees)
             confirmed = -1;
-        else if (stands || TwinsMedian(features, saved.transform, e, n, job->m_dFocalLength, working) <= near)
+        else if (stands || TwinsMedian(features, was.transform, e, n, job->m_dFocalLength, working) <= near)
             confirmed = 1;
-        if (!stands && after.judged && !Refused(after) && (saved.defaulted || !saved.measured))
+        if (!stands && after.judged && !Refused(after) && (was.defaulted || !was.measured))
             m_UnplacedFeatureTwins[slot] = found.exact;
         if (!stands) {
-            Restore(e, p.horizontal, saved);
+            Restore(e, p.horizontal, was);
             continue;
         }
         (p.horizontal ? e->m_bRightMeasured : e->m_bLowerMeasured) = true;

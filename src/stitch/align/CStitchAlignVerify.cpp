@@ -531,12 +531,14 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
 }
 
 void CStitchAlign::MeasurePairs(const std::vector<NeighbourPair>& pairs, int layer, std::vector<int>* codes,
-                                std::vector<PairAgreement>* out)
+                                std::vector<PairAgreement>* out, const std::function<void(size_t)>& first)
 {
     out->assign(pairs.size(), PairAgreement());
     const HeldPairs held(m_pOptions, pairs, layer);
     codes->assign(pairs.size(), StitchOk);
     StitchThreads::For(int(pairs.size()), [&](int i) {
+        if (first)
+            first(size_t(i));
         CarriedPair pair;
         int& code = (*codes)[size_t(i)];
         code = held.Carry(size_t(i), 0.0, 0.0, &pair);

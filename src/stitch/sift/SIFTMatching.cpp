@@ -2,6 +2,7 @@
 
 #include "stitch/interface/StitchEnums.h"
 #include "stitch/sift/SIFTObject.h"
+#include "stitch/threads/StitchThreads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,37 +193,53 @@ std::vector<KeypointMatch> SiftNearestNeighbours(SIFTObject* first, SIFTObject* 
     if (fa.empty() || fb.empty())
         return matches;
     const int start = int(fa.front()->itsOriFV.size()) * 255 * 255;
-    auto accept = [&](const Nearest& n, Keypoint* b) {
+    auto accept = [&](const Nearest& n, Keypoint* b, std::vector<KeypointMatch>& into) {
         if (n.index >= 0 && n.best <= 80000 && 100LL * n.best < std::int64_t(ratioPercent) * n.second)
-            matches.push_back({fa[size_t(n.index)], b, n.best, n.second});
+            into.push_back({fa[size_t(n.index)], b, n.best, n.second});
     };
     // The plain scan, for descriptors of another length (unequal lengths stop the program).
-    auto scan = [&](Keypoint* b) {
+    auto scan = [&](Keypoint* b, std::vector<KeypointMatch>& into) {
         Nearest near{start, start};
         for (size_t i = 0; i < fa.size(); ++i)
             if (!(std::fabs(fa[i]->angle - b->angle) > 0.2f))
                 near.offer(fa[i]->distSquared(b), int(i));
-        accept(near, b);
+        accept(near, b, into);
     };
     SearchTable table;
     const bool packed = buildSearchTable(fa, table);
 #ifdef SIFT_DISTANCE_AVX2
     const bool avx2 = __builtin_cpu_supports("avx2");
 #endif
-    for (Keypoint* b : fb) {
-        if (!packed || b->itsOriFV.size() != 128) {
-            scan(b);
-            continue;
-        }
-        Nearest near{start, start};
+    // The second photo's keypoints are searched for in pieces side by side,
+    // each piece's matches in its own list, joined in keypoint order.
+    constexpr size_t kPiece = 64;
+    const size_t pieces = (fb.size() + kPiece - 1) / kPiece;
+    std::vector<std::vector<KeypointMatch>> found(pieces);
+    StitchThreads::For(int(pieces), [&](int piece) {
+        std::vector<KeypointMatch>& into = found[size_t(piece)];
+        const size_t to = std::min(fb.size(), (size_t(piece) + 1) * kPiece);
+        for (size_t k = size_t(piece) * kPiece; k < to; ++k) {
+            Keypoint* b = fb[k];
+            if (!packed || b->itsOriFV.size() != 128) {
+                scan(b, into);
+                continue;
+            }
+            Nearest near{start, start};
 #ifdef SIFT_DISTANCE_AVX2
-        if (avx2)
-            searchAvx2(table, b->angle, b->itsOriFV.data(), near);
-        else
+            if (avx2)
+                searchAvx2(table, b->angle, b->itsOriFV.data(), near);
+            else
 #endif
-            search(table, b->angle, b->itsOriFV.data(), near);
-        accept(near, b);
-    }
+                search(table, b->angle, b->itsOriFV.data(), near);
+            accept(near, b, into);
+        }
+    });
+    size_t total = 0;
+    for (const std::vector<KeypointMatch>& piece : found)
+        total += piece.size();
+    matches.reserve(total);
+    for (const std::vector<KeypointMatch>& piece : found)
+        matches.insert(matches.end(), piece.begin(), piece.end());
     return matches;
 }
 

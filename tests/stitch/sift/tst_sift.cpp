@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -807,6 +809,31 @@ void TestSift::sameOnAnyThreads()
     QVERIFY(alone && together);
     QVERIFY(alone->Features().size() > 100);
     QCOMPARE(featureRows(together), featureRows(alone));
+
+    // The nearest neighbours are sought in pieces side by side: the matches
+    // are those one thread finds, in the same order.
+    Sift crop = detected(views.render(300, 220, kSource.then(ViewMap::shift(-8, -6))));
+    QVERIFY(crop);
+    // Each row: the crop's keypoint's index, then both places and distances.
+    auto matched = [&](int limit) {
+        StitchThreads::SetLimit(limit);
+        std::vector<std::array<double, 7>> rows;
+        const std::vector<Keypoint*>& cropped = crop->Features();
+        for (const KeypointMatch& m : SiftNearestNeighbours(alone.get(), crop.get(), 80)) {
+            const double index = double(std::find(cropped.begin(), cropped.end(), m.second) - cropped.begin());
+            rows.push_back({index, m.first->x, m.first->y, m.second->x, m.second->y, double(m.distSq),
+                            double(m.distSq2)});
+        }
+        StitchThreads::SetLimit(0);
+        return rows;
+    };
+    const std::vector<std::array<double, 7>> one = matched(1);
+    // More than one piece of the crop's keypoints, matched in their order.
+    QVERIFY2(crop->Features().size() > 128, qPrintable(QString::number(crop->Features().size())));
+    QVERIFY2(one.size() > 20, qPrintable(QString::number(one.size())));
+    for (size_t i = 1; i < one.size(); ++i)
+        QVERIFY(one[i][0] > one[i - 1][0]);
+    QVERIFY(matched(threads) == one);
 }
 
 void TestSift::shiftedCrop()
