@@ -21,10 +21,9 @@ namespace {
 // in two SSE ones, whichever the kernel's instruction set has.
 typedef float V8 __attribute__((vector_size(32)));
 typedef int I8 __attribute__((vector_size(32)));
-
-// Outputs kept in registers at a time: the eleven taps add into them before
-// they are stored once.
-constexpr int kBlock = 16;
+// Sixteen floats: one AVX-512 register. Each lane takes the same float steps
+// as in eight-lane vectors or one at a time.
+typedef float V16 __attribute__((vector_size(64)));
 
 void gaussianTaps(float sigma, float taps[11])
 {
@@ -41,20 +40,25 @@ void gaussianTaps(float sigma, float taps[11])
 // own instruction set; the order of the float operations is the same.
 #define SIFT_ALWAYS_INLINE inline __attribute__((always_inline))
 
-SIFT_ALWAYS_INLINE V8 load(const float* p)
+template <typename V = V8> SIFT_ALWAYS_INLINE V load(const float* p)
 {
-    V8 v;
+    V v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-SIFT_ALWAYS_INLINE void store(float* p, V8 v)
+template <typename V> SIFT_ALWAYS_INLINE void store(float* p, V v)
 {
     std::memcpy(p, &v, sizeof v);
 }
 
+// The smoothing passes on vectors V of `lanes` floats: two vectors of
+// outputs are kept in registers at a time, the eleven taps adding into them
+// before they are stored once.
+template <typename V, int lanes>
 SIFT_ALWAYS_INLINE void filterRow(const float* __restrict in, float* __restrict out, int w, const float taps[11])
 {
+    constexpr int kBlock = 2 * lanes;
     auto edge = [&](int x) {
         float acc = 0;
         for (int t = 0; t < 11; ++t)
@@ -72,13 +76,13 @@ SIFT_ALWAYS_INLINE void filterRow(const float* __restrict in, float* __restrict 
         edge(x);
     int x = 5;
     for (; x + kBlock + 5 <= w; x += kBlock) {
-        V8 a = taps[0] * load(in + x - 5), b = taps[0] * load(in + x + 3);
+        V a = taps[0] * load<V>(in + x - 5), b = taps[0] * load<V>(in + x - 5 + lanes);
         for (int t = 1; t < 11; ++t) {
-            a += taps[t] * load(in + x + t - 5);
-            b += taps[t] * load(in + x + t + 3);
+            a += taps[t] * load<V>(in + x + t - 5);
+            b += taps[t] * load<V>(in + x + t - 5 + lanes);
         }
         store(out + x, a);
-        store(out + x + 8, b);
+        store(out + x + lanes, b);
     }
     for (; x + 5 < w; ++x)
         inner(x);
@@ -86,17 +90,19 @@ SIFT_ALWAYS_INLINE void filterRow(const float* __restrict in, float* __restrict 
         edge(x);
 }
 
+template <typename V, int lanes>
 SIFT_ALWAYS_INLINE void filterColumns(const float* const rows[11], float* __restrict out, int w, const float taps[11])
 {
+    constexpr int kBlock = 2 * lanes;
     int x = 0;
     for (; x + kBlock <= w; x += kBlock) {
-        V8 a = taps[0] * load(rows[0] + x), b = taps[0] * load(rows[0] + x + 8);
+        V a = taps[0] * load<V>(rows[0] + x), b = taps[0] * load<V>(rows[0] + x + lanes);
         for (int t = 1; t < 11; ++t) {
-            a += taps[t] * load(rows[t] + x);
-            b += taps[t] * load(rows[t] + x + 8);
+            a += taps[t] * load<V>(rows[t] + x);
+            b += taps[t] * load<V>(rows[t] + x + lanes);
         }
         store(out + x, a);
-        store(out + x + 8, b);
+        store(out + x + lanes, b);
     }
     for (; x < w; ++x) {
         float acc = taps[0] * rows[0][x];
@@ -109,16 +115,17 @@ SIFT_ALWAYS_INLINE void filterColumns(const float* const rows[11], float* __rest
 // Rows are filtered into a ring of eleven just before the first output row
 // that needs them, so the intermediate image never leaves the cache. Output
 // row y is written after source rows up to y + 5 were read: dst may be src.
+template <typename V = V8, int lanes = 8>
 SIFT_ALWAYS_INLINE void smoothRows(const float* src, float* dst, float* ring, int w, int h, const float taps[11])
 {
     int done = 0;
     for (int y = 0; y < h; ++y) {
         for (; done <= qMin(h - 1, y + 5); ++done)
-            filterRow(src + std::int64_t(done) * w, ring + std::int64_t(done % 11) * w, w, taps);
+            filterRow<V, lanes>(src + std::int64_t(done) * w, ring + std::int64_t(done % 11) * w, w, taps);
         const float* rows[11];
         for (int t = 0; t < 11; ++t)
             rows[t] = ring + std::int64_t(qBound(0, y + t - 5, h - 1) % 11) * w;
-        filterColumns(rows, dst + std::int64_t(y) * w, w, taps);
+        filterColumns<V, lanes>(rows, dst + std::int64_t(y) * w, w, taps);
     }
 }
 
@@ -208,6 +215,15 @@ __attribute__((target("avx2"))) void smoothAvx2(const float* src, float* dst, fl
                                                 const float taps[11])
 {
     smoothRows(src, dst, ring, w, h, taps);
+}
+
+// Twice the lanes where the processor has them: the unit also has fused
+// multiply-adds, which the library never lets the compiler form (they
+// would round differently).
+__attribute__((target("avx512f"))) void smoothAvx512(const float* src, float* dst, float* ring, int w, int h,
+                                                    const float taps[11])
+{
+    smoothRows<V16, 16>(src, dst, ring, w, h, taps);
 }
 
 __attribute__((target("avx2"))) int extremaAvx2(const float* const rows[3][3], int from, int to, float contrast,
@@ -300,6 +316,57 @@ __attribute__((target("avx2"))) void gradientRowAvx2(const float* row, const flo
     for (; x < n; ++x)
         gradientPixel(row, up, down, x, out + 2 * x);
 }
+
+// The same steps sixteen lanes at a time, the comparisons as masks.
+__attribute__((target("avx512f"))) void gradientRowAvx512(const float* row, const float* up, const float* down,
+                                                          int n, float* out)
+{
+    const __m512 half = _mm512_set1_ps(0.5f), zero = _mm512_setzero_ps();
+    const __mmask16 kAll = 0xFFFF;
+    const __m512i sign = _mm512_set1_epi32(std::int32_t(0x80000000u));
+    const __m512 tanEighth = _mm512_set1_ps(kTanEighth), quarterPi = _mm512_set1_ps(kQuarterPi);
+    const __m512 halfPi = _mm512_set1_ps(kHalfPi), pi = _mm512_set1_ps(kPiF), twoPi = _mm512_set1_ps(kTwoPiF);
+    // Pairs in pixel order from the two halves unpacking leaves in each
+    // 128-bit lane (indices past 15 take the second).
+    const __m512i firstPairs = _mm512_setr_epi32(0, 1, 2, 3, 16, 17, 18, 19, 4, 5, 6, 7, 20, 21, 22, 23);
+    const __m512i secondPairs = _mm512_setr_epi32(8, 9, 10, 11, 24, 25, 26, 27, 12, 13, 14, 15, 28, 29, 30, 31);
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m512 gx =
+            _mm512_mul_ps(half, _mm512_sub_ps(_mm512_loadu_ps(row + x + 1), _mm512_loadu_ps(row + x - 1)));
+        const __m512 gy = _mm512_mul_ps(half, _mm512_sub_ps(_mm512_loadu_ps(down + x), _mm512_loadu_ps(up + x)));
+        // (Masked forms with every lane set: the plain ones start from an
+        // undefined vector that GCC 12 warns of.)
+        const __m512 magnitude =
+            _mm512_mask_sqrt_ps(zero, kAll, _mm512_add_ps(_mm512_mul_ps(gx, gx), _mm512_mul_ps(gy, gy)));
+        const __m512 ax = _mm512_abs_ps(gx), ay = _mm512_abs_ps(gy);
+        const __mmask16 steep = _mm512_cmp_ps_mask(ay, ax, _CMP_GT_OQ);
+        const __m512 num = _mm512_mask_blend_ps(steep, ay, ax), den = _mm512_mask_blend_ps(steep, ax, ay);
+        const __mmask16 big = _mm512_cmp_ps_mask(num, _mm512_mul_ps(tanEighth, den), _CMP_GT_OQ);
+        __m512 t = _mm512_div_ps(_mm512_mask_blend_ps(big, num, _mm512_sub_ps(num, den)),
+                                 _mm512_mask_blend_ps(big, den, _mm512_add_ps(num, den)));
+        t = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(den, zero, _CMP_GT_OQ), t);
+        const __m512 z = _mm512_mul_ps(t, t);
+        __m512 r = _mm512_mul_ps(_mm512_set1_ps(kAtanTerms[0]), z);
+        r = _mm512_mul_ps(_mm512_add_ps(r, _mm512_set1_ps(kAtanTerms[1])), z);
+        r = _mm512_mul_ps(_mm512_add_ps(r, _mm512_set1_ps(kAtanTerms[2])), z);
+        r = _mm512_mul_ps(_mm512_add_ps(r, _mm512_set1_ps(kAtanTerms[3])), z);
+        r = _mm512_add_ps(_mm512_mul_ps(r, t), t);
+        r = _mm512_add_ps(_mm512_maskz_mov_ps(big, quarterPi), r);
+        r = _mm512_mask_blend_ps(steep, r, _mm512_sub_ps(halfPi, r));
+        r = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(gx, zero, _CMP_LT_OQ), r, _mm512_sub_ps(pi, r));
+        const __m512 negated = _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(r), sign));
+        r = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(gy, zero, _CMP_LT_OQ), r, negated);
+        r = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(r, zero, _CMP_LT_OQ), r, _mm512_add_ps(r, twoPi));
+        r = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(r, twoPi, _CMP_GE_OQ), r, _mm512_sub_ps(r, twoPi));
+        const __m512 low = _mm512_mask_unpacklo_ps(zero, kAll, magnitude, r);
+        const __m512 high = _mm512_mask_unpackhi_ps(zero, kAll, magnitude, r);
+        _mm512_storeu_ps(out + 2 * x, _mm512_permutex2var_ps(low, firstPairs, high));
+        _mm512_storeu_ps(out + 2 * x + 16, _mm512_permutex2var_ps(low, secondPairs, high));
+    }
+    for (; x < n; ++x)
+        gradientPixel(row, up, down, x, out + 2 * x);
+}
 #endif
 
 SIFT_ALWAYS_INLINE void orientationBin(const SiftOrientationRow& row, const float* __restrict gradients, int n,
@@ -328,6 +395,12 @@ void orientationBinPlain(const SiftOrientationRow& row, const float* gradients, 
 #ifdef STITCH_AVX2_KERNELS
 __attribute__((target("avx2"))) void orientationBinAvx2(const SiftOrientationRow& row, const float* gradients, int n,
                                                          SiftOrientationSamples& samples)
+{
+    orientationBin(row, gradients, n, samples);
+}
+
+__attribute__((target("avx512f"))) void orientationBinAvx512(const SiftOrientationRow& row, const float* gradients,
+                                                              int n, SiftOrientationSamples& samples)
 {
     orientationBin(row, gradients, n, samples);
 }
@@ -390,6 +463,12 @@ void descriptorBinPlain(const SiftDescriptorRow& row, const float* gradients, in
 #ifdef STITCH_AVX2_KERNELS
 __attribute__((target("avx2"))) void descriptorBinAvx2(const SiftDescriptorRow& row, const float* gradients, int n,
                                                         SiftDescriptorSamples& samples)
+{
+    descriptorBin(row, gradients, n, samples);
+}
+
+__attribute__((target("avx512f"))) void descriptorBinAvx512(const SiftDescriptorRow& row, const float* gradients,
+                                                             int n, SiftDescriptorSamples& samples)
 {
     descriptorBin(row, gradients, n, samples);
 }
@@ -467,7 +546,11 @@ void SiftSmooth(const float* src, float* dst, float* scratch, int w, int h, floa
     float taps[11];
     gaussianTaps(sigma, taps);
 #ifdef STITCH_AVX2_KERNELS
-    if (kernel == SimdKernel::Avx2 && SimdHasAvx2()) {
+    if (kernel == SimdKernel::Avx512 && SimdHasAvx512()) {
+        smoothAvx512(src, dst, scratch, w, h, taps);
+        return;
+    }
+    if ((kernel == SimdKernel::Avx2 || kernel == SimdKernel::Avx512) && SimdHasAvx2()) {
         smoothAvx2(src, dst, scratch, w, h, taps);
         return;
     }
@@ -491,7 +574,11 @@ int SiftExtremaInRow(const float* const rows[3][3], int from, int to, float cont
 void SiftGradientRow(const float* row, const float* up, const float* down, int n, float* out, SimdKernel kernel)
 {
 #ifdef STITCH_AVX2_KERNELS
-    if (kernel == SimdKernel::Avx2 && SimdHasAvx2()) {
+    if (kernel == SimdKernel::Avx512 && SimdHasAvx512()) {
+        gradientRowAvx512(row, up, down, n, out);
+        return;
+    }
+    if ((kernel == SimdKernel::Avx2 || kernel == SimdKernel::Avx512) && SimdHasAvx2()) {
         gradientRowAvx2(row, up, down, n, out);
         return;
     }
@@ -518,7 +605,11 @@ void SiftDescriptorBin(const SiftDescriptorRow& row, const float* gradients, int
                        SimdKernel kernel)
 {
 #ifdef STITCH_AVX2_KERNELS
-    if (kernel == SimdKernel::Avx2 && SimdHasAvx2()) {
+    if (kernel == SimdKernel::Avx512 && SimdHasAvx512()) {
+        descriptorBinAvx512(row, gradients, n, samples);
+        return;
+    }
+    if ((kernel == SimdKernel::Avx2 || kernel == SimdKernel::Avx512) && SimdHasAvx2()) {
         descriptorBinAvx2(row, gradients, n, samples);
         return;
     }
@@ -532,7 +623,11 @@ void SiftOrientationBin(const SiftOrientationRow& row, const float* gradients, i
                         SimdKernel kernel)
 {
 #ifdef STITCH_AVX2_KERNELS
-    if (kernel == SimdKernel::Avx2 && SimdHasAvx2()) {
+    if (kernel == SimdKernel::Avx512 && SimdHasAvx512()) {
+        orientationBinAvx512(row, gradients, n, samples);
+        return;
+    }
+    if ((kernel == SimdKernel::Avx2 || kernel == SimdKernel::Avx512) && SimdHasAvx2()) {
         orientationBinAvx2(row, gradients, n, samples);
         return;
     }

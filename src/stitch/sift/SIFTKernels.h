@@ -2,7 +2,9 @@
 
 #include "stitch/threads/SimdKernel.h"
 
-// The vectorised inner loops of detection, each a plain and an AVX2 kernel.
+// The vectorised inner loops of detection, each a plain and an AVX2 kernel
+// (the smoothing, the gradients and the binning of orientation and
+// descriptor samples an AVX-512 one too).
 
 // A whole turn: gradient angles run over 0 .. kSiftTwoPi.
 inline constexpr double kSiftTwoPi = 6.283185307179586;
@@ -13,7 +15,7 @@ inline constexpr double kSiftTwoPi = 6.283185307179586;
 // value. Every output sums its eleven products in tap order, so each kernel
 // gives the same floats.
 void SiftSmooth(const float* src, float* dst, float* scratch, int w, int h, float sigma,
-                SimdKernel kernel = SimdBestKernel());
+                SimdKernel kernel = SimdWidestKernel());
 
 // The columns x in from .. to - 1, in order, where a difference v of one
 // row is an extremum: at least contrast and above all of its 26
@@ -31,7 +33,7 @@ int SiftExtremaInRow(const float* const rows[3][3], int from, int to, float cont
 // float's last place, taken in float steps that both kernels share, so
 // both give the same floats.
 void SiftGradientRow(const float* row, const float* up, const float* down, int n, float* out,
-                     SimdKernel kernel = SimdBestKernel());
+                     SimdKernel kernel = SimdWidestKernel());
 
 // One row of a keypoint's orientation window, from a piece's first column
 // on: a sample counts where columnSquare + rowSquare (its squared distance)
@@ -55,7 +57,7 @@ struct SiftOrientationSamples
 // Weighs and bins n samples of a row (their gradients as (magnitude,
 // angle) pairs); both kernels give the same doubles.
 void SiftOrientationBin(const SiftOrientationRow& row, const float* gradients, int n,
-                        SiftOrientationSamples& samples, SimdKernel kernel = SimdBestKernel());
+                        SiftOrientationSamples& samples, SimdKernel kernel = SimdWidestKernel());
 
 // Samples of a descriptor's window, binned: sample i falls near the cell
 // whose bins start at histogram + first[i] (-1: the sample counts nowhere),
@@ -87,7 +89,7 @@ struct SiftDescriptorRow
 // lies off the 4 x 4 grid count nowhere. Both kernels take the same float
 // steps.
 void SiftDescriptorBin(const SiftDescriptorRow& row, const float* gradients, int n, SiftDescriptorSamples& samples,
-                       SimdKernel kernel = SimdBestKernel());
+                       SimdKernel kernel = SimdWidestKernel());
 
 // Adds the first n samples' shares to histogram, the 6 x 6 cells of 8 bins
 // round the descriptor's 4 x 4 (row by row, x + 6 y cells in): within each

@@ -245,6 +245,8 @@ void TestSift::smoothKernels_data()
     QTest::newRow("11 x 11") << 11 << 11 << 1.2f;
     QTest::newRow("26 x 9") << 26 << 9 << 1.6f;
     QTest::newRow("27 x 30") << 27 << 30 << 3.2f;
+    // Blocks of 32 (the AVX-512 kernel's) with and without a tail.
+    QTest::newRow("42 x 3") << 42 << 3 << 1.6f;
     QTest::newRow("101 x 67") << 101 << 67 << 2.54f;
 }
 
@@ -261,12 +263,16 @@ void TestSift::smoothKernels()
     for (float& v : src)
         v = float(random.generateDouble());
     SiftSmooth(src.data(), plain.data(), scratch.data(), width, height, sigma, SimdKernel::Plain);
-    SiftSmooth(src.data(), avx2.data(), scratch.data(), width, height, sigma, SimdKernel::Avx2);
-    QVERIFY(std::memcmp(plain.data(), avx2.data(), n * sizeof(float)) == 0);
-    // In place, as the scale space smooths its base level.
-    std::vector<float> inPlace = src;
-    SiftSmooth(inPlace.data(), inPlace.data(), scratch.data(), width, height, sigma, SimdKernel::Avx2);
-    QVERIFY(std::memcmp(plain.data(), inPlace.data(), n * sizeof(float)) == 0);
+    // The AVX-512 kernel where the processor has one (else the AVX2 one
+    // again).
+    for (const SimdKernel kernel : {SimdKernel::Avx2, SimdKernel::Avx512}) {
+        SiftSmooth(src.data(), avx2.data(), scratch.data(), width, height, sigma, kernel);
+        QVERIFY(std::memcmp(plain.data(), avx2.data(), n * sizeof(float)) == 0);
+        // In place, as the scale space smooths its base level.
+        std::vector<float> inPlace = src;
+        SiftSmooth(inPlace.data(), inPlace.data(), scratch.data(), width, height, sigma, kernel);
+        QVERIFY(std::memcmp(plain.data(), inPlace.data(), n * sizeof(float)) == 0);
+    }
 }
 
 void TestSift::extremaKernels_data()
@@ -376,9 +382,12 @@ void TestSift::gradientKernels()
         }
         if (!SimdHasAvx2())
             continue;
-        SiftGradientRow(row.data() + 1, up.data() + 1, down.data() + 1, n, avx2.data(), SimdKernel::Avx2);
-        QVERIFY2(std::memcmp(plain.data(), avx2.data(), plain.size() * sizeof(float)) == 0,
-                 qPrintable(QString("round %1").arg(round)));
+        // The AVX-512 kernel too where the processor has one.
+        for (const SimdKernel kernel : {SimdKernel::Avx2, SimdKernel::Avx512}) {
+            SiftGradientRow(row.data() + 1, up.data() + 1, down.data() + 1, n, avx2.data(), kernel);
+            QVERIFY2(std::memcmp(plain.data(), avx2.data(), plain.size() * sizeof(float)) == 0,
+                     qPrintable(QString("round %1").arg(round)));
+        }
     }
     // A float near 2 pi is 4.8e-7 apart from the next.
     QVERIFY2(worst < 1.5e-6, qPrintable(QString::number(worst)));
@@ -419,10 +428,14 @@ void TestSift::orientationBins()
         const SiftOrientationRow terms{xs.data(), gs.data(), random.bounded(900.0), random.generateDouble(),
                                        random.bounded(900.0)};
         const int count = 1 + int(random.bounded(n));
-        SiftOrientationSamples plain{}, avx2{};
+        SiftOrientationSamples plain{};
         SiftOrientationBin(terms, pairs.data(), count, plain, SimdKernel::Plain);
-        SiftOrientationBin(terms, pairs.data(), count, avx2, SimdKernel::Avx2);
-        QVERIFY2(std::memcmp(&plain, &avx2, sizeof plain) == 0, qPrintable(QString("round %1").arg(round)));
+        // The AVX-512 kernel too where the processor has one.
+        for (const SimdKernel kernel : {SimdKernel::Avx2, SimdKernel::Avx512}) {
+            SiftOrientationSamples vector{};
+            SiftOrientationBin(terms, pairs.data(), count, vector, kernel);
+            QVERIFY2(std::memcmp(&plain, &vector, sizeof plain) == 0, qPrintable(QString("round %1").arg(round)));
+        }
     }
 }
 
@@ -457,7 +470,7 @@ void TestSift::descriptorBins()
     }
     if (!SimdHasAvx2())
         QSKIP("this processor has no AVX2");
-    // Random rows: the AVX2 kernel's samples must be the plain kernel's to
+    // Random rows: the vector kernels' samples must be the plain kernel's to
     // the last bit, every count of samples round the vector width.
     QRandomGenerator random(29);
     const int n = SiftDescriptorSamples::kCount;
@@ -474,10 +487,14 @@ void TestSift::descriptorBins()
                                       float(random.bounded(2.0) - 1), float(random.generateDouble()),
                                       round % 5 == 0 ? 0.0f : float(random.bounded(8.0))};
         const int count = 1 + int(random.bounded(n));
-        SiftDescriptorSamples plain{}, avx2{};
+        SiftDescriptorSamples plain{};
         SiftDescriptorBin(terms, pairs.data(), count, plain, SimdKernel::Plain);
-        SiftDescriptorBin(terms, pairs.data(), count, avx2, SimdKernel::Avx2);
-        QVERIFY2(std::memcmp(&plain, &avx2, sizeof plain) == 0, qPrintable(QString("round %1").arg(round)));
+        // The AVX-512 kernel too where the processor has one.
+        for (const SimdKernel kernel : {SimdKernel::Avx2, SimdKernel::Avx512}) {
+            SiftDescriptorSamples vector{};
+            SiftDescriptorBin(terms, pairs.data(), count, vector, kernel);
+            QVERIFY2(std::memcmp(&plain, &vector, sizeof plain) == 0, qPrintable(QString("round %1").arg(round)));
+        }
         for (int i = 0; i < count; ++i)
             QVERIFY(plain.rt[i] > -1e-6f && plain.rt[i] < 1 && plain.bt[i] >= 0 && plain.bt[i] <= 8);
     }
