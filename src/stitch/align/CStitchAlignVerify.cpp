@@ -147,11 +147,8 @@ struct CarriedPair
     std::vector<unsigned char> both;
 };
 
-// The pair of element (col, row) and its right (horizontal; a ring's last
-// column wraps round) or lower neighbour, the model moved by (du, dv)
-// pixels of the layer in the element. 0, or -3 when either is missing or a
-// layer bitmap cannot be had.
-// The element and neighbour of that pair; false where either is missing or
+// Element (col, row) and its right (horizontal; a ring's last column wraps
+// round) or lower neighbour; false, both null, where either is missing or
 // the pair is an element with itself.
 bool PairElements(const CStitchOptions* job, int col, int row, bool horizontal, CStitchElement** e,
                   CStitchElement** n)
@@ -162,7 +159,10 @@ bool PairElements(const CStitchOptions* job, int col, int row, bool horizontal, 
     const int nrow = horizontal ? row : row + 1;
     *e = grid.GetElement(col, row);
     *n = grid.GetElement(ncol, nrow);
-    return *e && *n && *e != *n;
+    if (*e && *n && *e != *n)
+        return true;
+    *e = *n = nullptr;
+    return false;
 }
 
 // CarryNeighbour on layer bitmaps the caller holds (imageA the element's,
@@ -263,6 +263,9 @@ int CarryHeld(const CStitchOptions* job, CStitchElement* e, CStitchElement* n, b
     return StitchOk;
 }
 
+// The pair of element (col, row) and its right or lower neighbour, the
+// model moved by (du, dv) pixels of the layer in the element. 0, or -3 when
+// either is missing or a layer bitmap cannot be had.
 int CarryNeighbour(const CStitchOptions* job, int col, int row, bool horizontal, int layer, double du, double dv,
                    CarriedPair* out)
 {
@@ -431,8 +434,10 @@ public:
             const NeighbourPair& p = pairs[i];
             Pair& h = m_Pairs[i];
             h.horizontal = p.horizontal;
-            if (layer < 0 || !PairElements(job, p.col, p.row, p.horizontal, &h.e, &h.n))
+            if (!PairElements(job, p.col, p.row, p.horizontal, &h.e, &h.n) || layer < 0) {
+                h.e = h.n = nullptr;
                 continue;
+            }
             for (CStitchElement* element : {h.e, h.n}) {
                 std::unique_ptr<LayerHold>& hold = m_Holds[element];
                 if (!hold)

@@ -310,11 +310,15 @@ void TestPairAgreement::pairsSideBySideAsOneByOne()
     std::vector<NeighbourPair> pairs;
     for (const NeighbourPair& p : NeighbourPairs(job->m_Matrix))
         pairs.push_back(p);
-    // A pair outside the grid is refused as one by one.
+    // A pair outside the grid, and one whose neighbour would lie past the
+    // grid's edge, are refused as one by one.
     NeighbourPair outside;
     outside.col = 5, outside.row = 5;
     pairs.push_back(outside);
-    QCOMPARE(pairs.size(), size_t(8));
+    NeighbourPair edge;
+    edge.col = 2, edge.row = 0, edge.horizontal = true;
+    pairs.push_back(edge);
+    QCOMPARE(pairs.size(), size_t(9));
 
     std::vector<int> codes;
     std::vector<CStitchAlign::PairAgreement> together;
@@ -342,7 +346,8 @@ void TestPairAgreement::pairsSideBySideAsOneByOne()
         judged += a.judged ? 1 : 0;
         refused += CStitchAlign::Refused(a) ? 1 : 0;
     }
-    QCOMPARE(codes.back(), int(StitchBadArgument));
+    QCOMPARE(codes[7], int(StitchBadArgument));
+    QCOMPARE(codes[8], int(StitchBadArgument));
     // The figures compared are real ones: the tile's pairs are judged, and
     // the pair moved is refused.
     QCOMPARE(judged, 7);
