@@ -6,6 +6,7 @@
 #include "stitch/image/CImage.h"
 #include "stitch/interface/StitchEnums.h"
 #include "stitch/pyramid/CStitchPyramid.h"
+#include "stitch/threads/SimdKernel.h"
 #include "stitch/threads/StitchThreads.h"
 
 #include <algorithm>
@@ -13,6 +14,10 @@
 #include <cstdint>
 #include <new>
 #include <vector>
+
+#ifdef STITCH_AVX2_KERNELS
+#include <immintrin.h>
+#endif
 
 namespace {
 constexpr int kStrongPixel = 385;
@@ -112,14 +117,30 @@ struct EdgeTally
     }
 };
 
+// The pixels of a run of 64 that are edges in both, one at a time.
+struct ScoreEach
+{
+    EdgeTally& tally;
+
+    void Run(const short* zeroRow, const int* rowsA, const short* correlB, std::uint64_t both)
+    {
+        for (; both; both &= both - 1) {
+            const std::int64_t i = EdgeBits::Lowest(both);
+            tally.scoreBoth(zeroRow, rowsA + 3 * i, correlB + 3 * i);
+        }
+    }
+    void Flush() {}
+};
+
 // One row of the tally from edge bits: 'edgesA' of A counted where
 // 'insideB' holds (all ones when B has no outside), B's edges counted
 // whole, and the pixels that are edges in both scored. A's run starts at
 // pixel xA, B's at xB, and both go on for columns pixels.
-template <bool kOutside>
-void TallyRow(EdgeTally& tally, const short* zeroRow, const std::uint64_t* edgeA, int xA,
-              const std::uint64_t* insideB, const std::uint64_t* edgeB, int xB, int columns, const int* rowsA,
-              const short* correlB)
+template <bool kOutside, typename Score>
+inline __attribute__((always_inline)) void TallyRowWith(EdgeTally& tally, Score score, const std::uint64_t* edgeA,
+                                                        int xA, const std::uint64_t* insideB,
+                                                        const std::uint64_t* edgeB, int xB, int columns,
+                                                        const short* zeroRow, const int* rowsA, const short* correlB)
 {
     std::int64_t edgesA = 0, edgesB = 0;
     for (int c = 0; c < columns; c += 64) {
@@ -130,13 +151,115 @@ void TallyRow(EdgeTally& tally, const short* zeroRow, const std::uint64_t* edgeA
         const std::uint64_t b = EdgeBits::Take(edgeB, xB + c) & keep;
         edgesA += EdgeBits::Count(a);
         edgesB += EdgeBits::Count(b);
-        for (std::uint64_t both = a & b; both; both &= both - 1) {
-            const std::int64_t i = c + EdgeBits::Lowest(both);
-            tally.scoreBoth(zeroRow, rowsA + 3 * i, correlB + 3 * i);
-        }
+        if (const std::uint64_t both = a & b)
+            score.Run(zeroRow, rowsA + 3 * std::int64_t(c), correlB + 3 * std::int64_t(c), both);
     }
+    score.Flush();
     tally.edgesA += edgesA;
     tally.edgesB += edgesB;
+}
+
+template <bool kOutside>
+void TallyRow(EdgeTally& tally, const short* zeroRow, const std::uint64_t* edgeA, int xA,
+              const std::uint64_t* insideB, const std::uint64_t* edgeB, int xB, int columns, const int* rowsA,
+              const short* correlB)
+{
+    TallyRowWith<kOutside>(tally, ScoreEach{tally}, edgeA, xA, insideB, edgeB, xB, columns, zeroRow, rowsA,
+                           correlB);
+}
+
+#ifdef STITCH_AVX2_KERNELS
+#define COARSE_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,bmi2,popcnt")))
+
+// Pixel p's three entries lie at 3p, 3p + 1 and 3p + 2 of the 48 a run of
+// sixteen pixels gathers; the lanes of 3p + k pick channel k.
+alignas(64) constexpr std::int32_t kChannelEntries[3][16] = {
+    {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45},
+    {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46},
+    {2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 32, 35, 38, 41, 44, 47}};
+// The lanes whose entry is in the third sixteen.
+constexpr __mmask16 kChannelLast[3] = {0xf800, 0xf800, 0xfc00};
+
+// Sixteen pixels at a time: their 48 table entries gathered at once (the
+// table has a spare entry, as each lane reads two), summed pixel by pixel
+// for the strong count. Integer sums: the same as one at a time. The sums
+// stay in lanes over a row and are added to the tally at its end.
+struct ScoreSixteen
+{
+    EdgeTally& tally;
+    __m512i sums;
+
+    static constexpr __mmask16 kAll = 0xffff;
+
+    COARSE_AVX512 void Run(const short* zeroRow, const int* rowsA, const short* correlB, std::uint64_t bits)
+    {
+        for (int q = 0; q < 64 && bits; q += 16, bits >>= 16) {
+            const unsigned pixels = unsigned(bits & 0xffff);
+            if (!pixels)
+                continue;
+            // Each pixel's bit three times over: the mask of its entries.
+            const std::uint64_t spread = _pdep_u64(pixels, 0x249249249249ull);
+            const std::uint64_t entries = spread | spread << 1 | spread << 2;
+            const __mmask16 k[3] = {__mmask16(entries), __mmask16(entries >> 16), __mmask16(entries >> 32)};
+            const int* rows = rowsA + 3 * q;
+            const short* values = correlB + 3 * q;
+            // The zero-masked forms throughout: GCC 12 takes the plain
+            // ones' undefined start value for an uninitialised read.
+            __m512i g[3];
+            for (int j = 0; j < 3; ++j) {
+                const __m512i b = _mm512_maskz_cvtepi16_epi32(kAll, _mm256_maskz_loadu_epi16(k[j], values + 16 * j));
+                const __m512i at = _mm512_add_epi32(_mm512_maskz_loadu_epi32(k[j], rows + 16 * j), b);
+                const __m512i two = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), k[j], at, zeroRow, 2);
+                g[j] = _mm512_maskz_srai_epi32(kAll, _mm512_maskz_slli_epi32(kAll, two, 16), 16);
+            }
+            __m512i score = _mm512_setzero_si512();
+            for (int c = 0; c < 3; ++c) {
+                const __m512i lanes = _mm512_load_si512(kChannelEntries[c]);
+                const __m512i firstTwo = _mm512_permutex2var_epi32(g[0], lanes, g[1]);
+                score = _mm512_add_epi32(score, _mm512_mask_permutexvar_epi32(firstTwo, kChannelLast[c], lanes, g[2]));
+            }
+            sums = _mm512_add_epi32(sums, score);
+            tally.strong += _mm_popcnt_u32(_mm512_cmpge_epi32_mask(score, _mm512_set1_epi32(kStrongPixel)));
+            tally.both += _mm_popcnt_u32(pixels);
+        }
+    }
+
+    COARSE_AVX512 void Flush()
+    {
+        alignas(64) std::int32_t lanes[16];
+        _mm512_store_si512(lanes, sums);
+        std::int64_t sum = 0;
+        for (const std::int32_t lane : lanes)
+            sum += lane;
+        tally.scores += sum;
+    }
+};
+
+template <bool kOutside>
+COARSE_AVX512 void TallyRowAvx512(EdgeTally& tally, const short* zeroRow, const std::uint64_t* edgeA, int xA,
+                                  const std::uint64_t* insideB, const std::uint64_t* edgeB, int xB, int columns,
+                                  const int* rowsA, const short* correlB)
+{
+    TallyRowWith<kOutside>(tally, ScoreSixteen{tally, _mm512_setzero_si512()}, edgeA, xA, insideB, edgeB, xB, columns, zeroRow, rowsA,
+                           correlB);
+}
+#undef COARSE_AVX512
+#endif
+
+template <bool kOutside>
+using TallyRowKernel = void (*)(EdgeTally&, const short*, const std::uint64_t*, int, const std::uint64_t*,
+                                const std::uint64_t*, int, int, const int*, const short*);
+
+template <bool kOutside>
+TallyRowKernel<kOutside> TallyRowFor(SimdKernel kernel)
+{
+#ifdef STITCH_AVX2_KERNELS
+    if (kernel == SimdKernel::Avx512 && SimdHasAvx512())
+        return TallyRowAvx512<kOutside>;
+#else
+    (void)kernel;
+#endif
+    return TallyRow<kOutside>;
 }
 
 } // namespace
@@ -157,8 +280,9 @@ double CCoarseAlign::GetImageCorrel(CAlignDataBuffer* a, CAlignDataBuffer* b, in
     const int columns = xTo - xFrom + 1;
     EdgeTally tally;
     if (a->m_EdgeBits.threshold == thresholdA && b->m_EdgeBits.threshold == thresholdB && !a->m_TableRows.empty()) {
+        const TallyRowKernel<false> tallyRow = TallyRowFor<false>(m_Kernel);
         for (int y = yFrom; y <= yTo && columns > 0; ++y)
-            TallyRow<false>(tally, table.Row(0), a->m_EdgeBits.Row(y), xFrom, nullptr, b->m_EdgeBits.Row(y - dy),
+            tallyRow(tally, table.Row(0), a->m_EdgeBits.Row(y), xFrom, nullptr, b->m_EdgeBits.Row(y - dy),
                             xFrom - dx, columns, a->m_TableRows.data() + 3 * (std::int64_t(y) * widthA + xFrom),
                             correlB + 3 * (std::int64_t(y - dy) * widthB - dx + xFrom));
         strong = tally.strong;
@@ -205,12 +329,13 @@ double CCoarseAlign::GetImageCorrel(CAlignDataBuffer* a, CRotateImage* r, int dx
     EdgeTally tally;
     const bool bits = a->m_EdgeBits.threshold == thresholdA && r->m_EdgeBits.threshold == thresholdR
         && !r->m_InsideBits.Empty() && !a->m_TableRows.empty();
+    const TallyRowKernel<true> tallyRow = TallyRowFor<true>(m_Kernel);
     for (int y = 0; y < heightA && columns > 0; ++y) {
         const int row = int(y - (heightA - 1) / 2.0 - dy - r->m_dMinY);
         if (row < 0 || row >= heightR)
             continue;
         if (bits) {
-            TallyRow<true>(tally, table.Row(0), a->m_EdgeBits.Row(y), xFrom, r->m_InsideBits.Row(row),
+            tallyRow(tally, table.Row(0), a->m_EdgeBits.Row(y), xFrom, r->m_InsideBits.Row(row),
                            r->m_EdgeBits.Row(row), xFrom + columnShift, columns,
                            a->m_TableRows.data() + 3 * (std::int64_t(y) * widthA + xFrom),
                            correlR + 3 * (std::int64_t(row) * widthR + xFrom + columnShift));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stitch/image/Rect.h"
+#include "stitch/threads/SimdKernel.h"
 
 class CAlignDataBuffer;
 class CCorrelTable;
@@ -42,6 +43,10 @@ public:
     static CImage* MergeAlignImage(CImage* a, CImage* b, int dx, int dy, double angle);
 
     static constexpr int kRotations = 10;
+
+    // The kernel that scores pixels that are edges in both (all give the
+    // same scores).
+    SimdKernel m_Kernel = SimdWidestKernel();
 
     CAlignDataBuffer* m_pBufferA = nullptr;
     CAlignDataBuffer* m_pBufferB = nullptr;

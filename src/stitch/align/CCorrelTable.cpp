@@ -11,7 +11,8 @@ short CCorrelTable::Entry(int a, int b)
 
 CCorrelTable::CCorrelTable()
 {
-    m_pTable = new (std::nothrow) short[kSize * kSize];
+    // A spare entry past the end: wide kernels read entries two at a time.
+    m_pTable = new (std::nothrow) short[kSize * kSize + 1]();
     if (!m_pTable)
         return;
     for (int a = -kLimit; a <= kLimit; ++a)

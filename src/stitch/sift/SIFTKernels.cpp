@@ -226,10 +226,94 @@ __attribute__((target("avx512f"))) void smoothAvx512(const float* src, float* ds
     smoothRows<V16, 16>(src, dst, ring, w, h, taps);
 }
 
+// Eight columns from x on, the vector way of extremaInRow with the lanes
+// still standing tested as one mask (the compares are the same; false
+// where a value is not a number). Writes the extrema from lane `first` on
+// and returns their number.
+__attribute__((target("avx2"), always_inline)) inline int extremaBlock8(const float* const rows[3][3], int x,
+                                                                        int first, __m256 high, __m256 low, int* xs)
+{
+    const __m256 v = _mm256_loadu_ps(rows[1][1] + x);
+    __m256 above = _mm256_cmp_ps(v, high, _CMP_GE_OQ);
+    __m256 below = _mm256_cmp_ps(v, low, _CMP_LE_OQ);
+    if (!_mm256_movemask_ps(_mm256_or_ps(above, below)))
+        return 0;
+    int standing = 0;
+    for (int l : {1, 0, 2}) {
+        for (int r = 0; r < 3; ++r)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (l == 1 && r == 1 && dx == 0)
+                    continue;
+                const __m256 n = _mm256_loadu_ps(rows[l][r] + x + dx);
+                above = _mm256_and_ps(above, _mm256_cmp_ps(v, n, _CMP_GT_OQ));
+                below = _mm256_and_ps(below, _mm256_cmp_ps(v, n, _CMP_LT_OQ));
+            }
+        standing = _mm256_movemask_ps(_mm256_or_ps(above, below));
+        if (!standing)
+            return 0;
+    }
+    int count = 0;
+    for (unsigned found = unsigned(standing) >> first << first; found; found &= found - 1)
+        xs[count++] = x + __builtin_ctz(found);
+    return count;
+}
+
 __attribute__((target("avx2"))) int extremaAvx2(const float* const rows[3][3], int from, int to, float contrast,
                                                 int* xs)
 {
-    return extremaInRow(rows, from, to, contrast, xs);
+    if (to - from < 8)
+        return extremaPlain(rows, from, to, contrast, xs);
+    const __m256 high = _mm256_set1_ps(contrast), low = _mm256_set1_ps(-contrast);
+    int count = 0;
+    int x = from;
+    for (; x + 8 <= to; x += 8)
+        count += extremaBlock8(rows, x, 0, high, low, xs + count);
+    // The last columns as the tail of a block that ends at `to`.
+    if (x < to)
+        count += extremaBlock8(rows, to - 8, x - (to - 8), high, low, xs + count);
+    return count;
+}
+
+// The same for sixteen columns, in mask registers.
+__attribute__((target("avx512f"), always_inline)) inline int extremaBlock16(const float* const rows[3][3], int x,
+                                                                            int first, __m512 high, __m512 low,
+                                                                            int* xs)
+{
+    const __m512 v = _mm512_loadu_ps(rows[1][1] + x);
+    __mmask16 above = _mm512_cmp_ps_mask(v, high, _CMP_GE_OQ);
+    __mmask16 below = _mm512_cmp_ps_mask(v, low, _CMP_LE_OQ);
+    if (!(above | below))
+        return 0;
+    for (int l : {1, 0, 2}) {
+        for (int r = 0; r < 3; ++r)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (l == 1 && r == 1 && dx == 0)
+                    continue;
+                const __m512 n = _mm512_loadu_ps(rows[l][r] + x + dx);
+                above = _mm512_mask_cmp_ps_mask(above, v, n, _CMP_GT_OQ);
+                below = _mm512_mask_cmp_ps_mask(below, v, n, _CMP_LT_OQ);
+            }
+        if (!(above | below))
+            return 0;
+    }
+    int count = 0;
+    for (unsigned found = unsigned(above | below) >> first << first; found; found &= found - 1)
+        xs[count++] = x + __builtin_ctz(found);
+    return count;
+}
+
+__attribute__((target("avx512f"))) int extremaAvx512(const float* const rows[3][3], int from, int to,
+                                                    float contrast, int* xs)
+{
+    const __m512 high = _mm512_set1_ps(contrast), low = _mm512_set1_ps(-contrast);
+    int count = 0;
+    int x = from;
+    for (; x + 16 <= to; x += 16)
+        count += extremaBlock16(rows, x, 0, high, low, xs + count);
+    if (x < to && to - from >= 16)
+        return count + extremaBlock16(rows, to - 16, x - (to - 16), high, low, xs + count);
+    // Rows narrower than a block: eight lanes, or one column at a time.
+    return count + extremaAvx2(rows, x, to, contrast, xs + count);
 }
 #endif
 
@@ -563,7 +647,9 @@ void SiftSmooth(const float* src, float* dst, float* scratch, int w, int h, floa
 int SiftExtremaInRow(const float* const rows[3][3], int from, int to, float contrast, int* xs, SimdKernel kernel)
 {
 #ifdef STITCH_AVX2_KERNELS
-    if (kernel == SimdKernel::Avx2 && SimdHasAvx2())
+    if (kernel == SimdKernel::Avx512 && SimdHasAvx512())
+        return extremaAvx512(rows, from, to, contrast, xs);
+    if ((kernel == SimdKernel::Avx2 || kernel == SimdKernel::Avx512) && SimdHasAvx2())
         return extremaAvx2(rows, from, to, contrast, xs);
 #else
     Q_UNUSED(kernel);

@@ -24,7 +24,7 @@ void SiftSmooth(const float* src, float* dst, float* scratch, int w, int h, floa
 // columns from - 1 .. to must exist. Writes to xs (room for to - from)
 // and returns their number.
 int SiftExtremaInRow(const float* const rows[3][3], int from, int to, float contrast, int* xs,
-                     SimdKernel kernel = SimdBestKernel());
+                     SimdKernel kernel = SimdWidestKernel());
 
 // Gradients of n pixels of one row of a level: magnitude and angle (0 .. 2
 // pi) of each as a pair in out. row, up and down point at the first pixel

@@ -29,11 +29,14 @@ inline bool SimdHasAvx2()
 #endif
 }
 
-// Whether the AVX-512 kernels run here.
+// Whether the AVX-512 kernels run here: the foundation with the byte, word,
+// double-word and vector-length sets every AVX-512 server and desktop
+// processor has, and BMI2.
 inline bool SimdHasAvx512()
 {
 #ifdef STITCH_AVX2_KERNELS
-    static const bool has = __builtin_cpu_supports("avx512f");
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+        && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("bmi2");
     return has;
 #else
     return false;

@@ -370,17 +370,24 @@ void TestCoarseAlign::edgeBitsAgreeWithBytes()
                 }
             return out;
         };
+        align.m_Kernel = SimdKernel::Plain;
         const QList<Score> fromBits = scores();
+        // The wide kernel where the processor has it: sixteen pixels a step.
+        align.m_Kernel = SimdKernel::Avx512;
+        const QList<Score> fromWideBits = scores();
         align.m_pBufferA->m_EdgeBits = EdgeBits();
         align.m_pBufferB->m_EdgeBits = EdgeBits();
         for (int i = 0; i < CCoarseAlign::kRotations; ++i)
             align.m_ppRotate[i]->m_EdgeBits = EdgeBits();
         const QList<Score> fromBytes = scores();
         QCOMPARE(fromBits.size(), fromBytes.size());
+        QCOMPARE(fromWideBits.size(), fromBytes.size());
         int textured = 0;
         for (int i = 0; i < fromBits.size(); ++i) {
             QCOMPARE(fromBits[i].score, fromBytes[i].score);
             QCOMPARE(fromBits[i].strong, fromBytes[i].strong);
+            QCOMPARE(fromWideBits[i].score, fromBytes[i].score);
+            QCOMPARE(fromWideBits[i].strong, fromBytes[i].strong);
             textured += fromBits[i].strong > 0;
         }
         // Not all empty overlaps: most offsets have matching edges.

@@ -283,6 +283,7 @@ void TestSift::extremaKernels_data()
     QTest::newRow("quiet row") << 40 << 0;
     QTest::newRow("many peaks") << 61 << 12;
     QTest::newRow("dense peaks") << 130 << 40;
+    QTest::newRow("between eight and sixteen") << 13 << 4;
 }
 
 void TestSift::extremaKernels()
@@ -313,8 +314,8 @@ void TestSift::extremaKernels()
     for (int x = 0; x < width; ++x)
         if (SiftExtremaInRow(rows, x, x + 1, 0.0025f, &one, SimdKernel::Plain) == 1)
             expected << one;
-    for (SimdKernel kernel : {SimdKernel::Plain, SimdKernel::Avx2}) {
-        if (kernel == SimdKernel::Avx2 && !SimdHasAvx2())
+    for (SimdKernel kernel : {SimdKernel::Plain, SimdKernel::Avx2, SimdKernel::Avx512}) {
+        if ((kernel == SimdKernel::Avx2 && !SimdHasAvx2()) || (kernel == SimdKernel::Avx512 && !SimdHasAvx512()))
             continue;
         std::vector<int> xs(static_cast<size_t>(width));
         const int count = SiftExtremaInRow(rows, 0, width, 0.0025f, xs.data(), kernel);
