@@ -115,26 +115,44 @@ double CStitchMatch::SearchMatch(CImage* image, const tagRGBTRIPLE block[8][8], 
         for (int j = 0; j < 8; ++j)
             rows[j] = bits + std::int64_t(y + j) * stride + 3 * l;
         // Sums down the window's 8 rows per byte column: a window's sums
-        // are then 8 of these per channel.
-        for (int k = 0; k < bytes; ++k) {
-            int sum = 0;
-            std::int64_t sq = 0;
-            for (int j = 0; j < 8; ++j) {
-                const int v = rows[j][k];
-                sum += v;
-                sq += v * v;
+        // are then 8 of these per channel. Each row's come from the row
+        // above's, its top byte taken out and the new bottom one added
+        // (whole numbers: the same sums).
+        if (y == t) {
+            for (int k = 0; k < bytes; ++k) {
+                int sum = 0;
+                std::int64_t sq = 0;
+                for (int j = 0; j < 8; ++j) {
+                    const int v = rows[j][k];
+                    sum += v;
+                    sq += v * v;
+                }
+                columnSum[size_t(k)] = sum;
+                columnSquares[size_t(k)] = sq;
             }
-            columnSum[size_t(k)] = sum;
-            columnSquares[size_t(k)] = sq;
+        } else {
+            const unsigned char* gone = rows[0] - stride;
+            for (int k = 0; k < bytes; ++k) {
+                const int in = rows[7][k], out = gone[k];
+                columnSum[size_t(k)] += in - out;
+                columnSquares[size_t(k)] += in * in - out * out;
+            }
+        }
+        // The window's sums along the row the same way: three byte columns
+        // leave and three come in at each step.
+        int sum[3] = {0, 0, 0};
+        std::int64_t sq = 0;
+        for (int i = 0; i < 24; ++i) {
+            sum[i % 3] += columnSum[size_t(i)];
+            sq += columnSquares[size_t(i)];
         }
         for (int x = l; x <= r - 8; ++x) {
             const int k0 = 3 * (x - l);
-            int sum[3] = {0, 0, 0};
-            std::int64_t sq = 0;
-            for (int i = 0; i < 24; ++i) {
-                sum[i % 3] += columnSum[size_t(k0 + i)];
-                sq += columnSquares[size_t(k0 + i)];
-            }
+            if (x > l)
+                for (int c = 0; c < 3; ++c) {
+                    sum[c] += columnSum[size_t(k0 + 21 + c)] - columnSum[size_t(k0 - 3 + c)];
+                    sq += columnSquares[size_t(k0 + 21 + c)] - columnSquares[size_t(k0 - 3 + c)];
+                }
             int m[3];
             for (int c = 0; c < 3; ++c)
                 m[c] = (sum[c] + 32) >> 6;
