@@ -46,6 +46,36 @@ __attribute__((target("avx2"))) std::int64_t rowDifferenceAvx2(const unsigned ch
     const __m128i one = _mm_add_epi32(quarter, _mm_shuffle_epi32(quarter, 0xb1));
     return std::int64_t(std::uint32_t(_mm_cvtsi128_si32(one))) + rowDifferencePlain(a + k, b + k, n - k, gain);
 }
+
+// The same in 32 lanes, the row's last bytes loaded under a mask: the
+// lanes past its end read zeros on both sides and add nothing.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) std::int64_t rowDifferenceAvx512(const unsigned char* a,
+                                                                                       const unsigned char* b, int n,
+                                                                                       int gain)
+{
+    const __m512i gains = _mm512_set1_epi16(short(gain));
+    const __m512i cap = _mm512_set1_epi16(kOrderDifferenceCap);
+    const __m512i ones = _mm512_set1_epi16(1);
+    constexpr __mmask32 kAll = ~__mmask32(0);
+    __m512i sums = _mm512_setzero_si512();
+    for (int k = 0; k < n; k += 32) {
+        const __mmask32 live = n - k >= 32 ? kAll : (__mmask32(1) << (n - k)) - 1;
+        // The zero-masked forms: GCC 12 takes the plain ones' undefined
+        // start value for an uninitialised read.
+        const __m512i va = _mm512_maskz_cvtepu8_epi16(kAll, _mm256_maskz_loadu_epi8(live, a + k));
+        const __m512i vb = _mm512_maskz_cvtepu8_epi16(kAll, _mm256_maskz_loadu_epi8(live, b + k));
+        const __m512i scaled = _mm512_mulhrs_epi16(_mm512_maskz_slli_epi16(kAll, va, 7), gains);
+        const __m512i difference =
+            _mm512_min_epi16(_mm512_maskz_abs_epi16(kAll, _mm512_sub_epi16(scaled, vb)), cap);
+        sums = _mm512_add_epi32(sums, _mm512_madd_epi16(difference, ones));
+    }
+    alignas(64) std::uint32_t lanes[16];
+    _mm512_store_si512(lanes, sums);
+    std::int64_t total = 0;
+    for (const std::uint32_t lane : lanes)
+        total += lane;
+    return total;
+}
 #endif
 
 } // namespace
@@ -53,7 +83,9 @@ __attribute__((target("avx2"))) std::int64_t rowDifferenceAvx2(const unsigned ch
 std::int64_t OrderRowDifference(const unsigned char* a, const unsigned char* b, int n, int gain, SimdKernel kernel)
 {
 #ifdef STITCH_AVX2_KERNELS
-    if (kernel == SimdKernel::Avx2 && SimdHasAvx2() && n < (1 << 24))
+    if (kernel == SimdKernel::Avx512 && SimdHasAvx512() && n < (1 << 24))
+        return rowDifferenceAvx512(a, b, n, gain);
+    if ((kernel == SimdKernel::Avx2 || kernel == SimdKernel::Avx512) && SimdHasAvx2() && n < (1 << 24))
         return rowDifferenceAvx2(a, b, n, gain);
 #else
     (void)kernel;

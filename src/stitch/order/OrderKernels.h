@@ -16,6 +16,6 @@ constexpr int kOrderDifferenceCap = 48;
 constexpr int kOrderGainLow = kOrderGainOne / 4, kOrderGainHigh = kOrderGainOne * 4;
 
 // The sum over the n bytes of min(cap, |((a gain + one / 2) >> bits) - b|),
-// gain within kOrderGainLow .. kOrderGainHigh; both kernels give the same.
+// gain within kOrderGainLow .. kOrderGainHigh; every kernel gives the same.
 std::int64_t OrderRowDifference(const unsigned char* a, const unsigned char* b, int n, int gain,
-                                SimdKernel kernel = SimdBestKernel());
+                                SimdKernel kernel = SimdWidestKernel());

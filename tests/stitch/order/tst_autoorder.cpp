@@ -586,12 +586,13 @@ void TestAutoOrder::rowDifferenceKernels()
     // 1.5 rounded up to 2, 255 to 382.5 rounded up to 383; differences 10,
     // 2 and the cap 48 against 140, 0 and 0.
     const unsigned char a[3] = {100, 1, 255}, b[3] = {140, 0, 0};
-    for (SimdKernel kernel : {SimdKernel::Plain, SimdKernel::Avx2})
+    for (SimdKernel kernel : {SimdKernel::Plain, SimdKernel::Avx2, SimdKernel::Avx512})
         QCOMPARE(OrderRowDifference(a, b, 3, 384, kernel), std::int64_t(10 + 2 + 48));
     if (!SimdHasAvx2())
         QSKIP("this processor has no AVX2");
-    // Every length round the 16-byte steps, the gain's bounds and values
-    // between, bytes at both ends: the AVX2 sums must be the plain ones.
+    // Every length round the 16- and 32-byte steps, the gain's bounds and
+    // values between, bytes at both ends: the AVX2 and AVX-512 sums must be
+    // the plain ones.
     QRandomGenerator random(5);
     std::vector<unsigned char> x(200), y(200);
     for (int round = 0; round < 3000; ++round) {
@@ -603,8 +604,9 @@ void TestAutoOrder::rowDifferenceKernels()
         const int gain = round % 5 == 0 ? kOrderGainLow
             : round % 5 == 1            ? kOrderGainHigh
                                         : int(random.bounded(kOrderGainLow, kOrderGainHigh + 1));
-        QCOMPARE(OrderRowDifference(x.data(), y.data(), n, gain, SimdKernel::Avx2),
-                 OrderRowDifference(x.data(), y.data(), n, gain, SimdKernel::Plain));
+        const std::int64_t plain = OrderRowDifference(x.data(), y.data(), n, gain, SimdKernel::Plain);
+        QCOMPARE(OrderRowDifference(x.data(), y.data(), n, gain, SimdKernel::Avx2), plain);
+        QCOMPARE(OrderRowDifference(x.data(), y.data(), n, gain, SimdKernel::Avx512), plain);
     }
 }
 
