@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stitch/image/Rect.h"
+#include "stitch/threads/SimdKernel.h"
 
 #include <cstddef>
 #include <functional>
@@ -496,6 +497,21 @@ public:
             return true;
         }
     };
+
+    // The sums a correlation of a band with a neighbour's samples takes:
+    // over the samples i that landed (ok[i]) at places (u[i], v[i]) inside
+    // the band, its value a there against the sample's b[i], added in
+    // sample order. Every kernel gives the same sums.
+    struct BandSums
+    {
+        double sa = 0.0, sb = 0.0, sab = 0.0, saa = 0.0, sbb = 0.0;
+        std::size_t in = 0;
+
+        void Add(double a, double b) { sa += a, sb += b, sab += a * b, saa += a * a, sbb += b * b, ++in; }
+    };
+    static BandSums SumBandAgreement(const Band& band, int margin, const double* u, const double* v,
+                                     const unsigned char* ok, const double* b, std::size_t n,
+                                     SimdKernel kernel = SimdBestKernel());
 
 private:
     // The layers' bands in grey, one per element: the mean over a box of

@@ -316,14 +316,27 @@ struct Landing
     Lens lens;
 };
 
+// The layers are powers of two smaller than the photos: a product by the
+// inverse of such a zoom is exact and rounds as the quotient does, and
+// saves a division per place. 0 where the zoom is no power of two.
+double ExactInverse(double zoom)
+{
+    int exponent = 0;
+    return std::frexp(zoom, &exponent) == 0.5 ? 1.0 / zoom : 0.0;
+}
+
 void LandRange(const Landing& l, const double* rx, const double* ry, size_t from, size_t to, double* u, double* v,
                unsigned char* ok)
 {
+    const double inverse = ExactInverse(l.zoom);
     for (size_t i = from; i < to; ++i) {
         const double q[3] = {rx[i], ry[i], -l.f};
         double x = 0.0, y = 0.0;
         ok[i] = Land(l.turn, l.f, l.lens, q, &x, &y);
-        u[i] = (x + l.cx) / l.zoom, v[i] = (y + l.cy) / l.zoom;
+        if (inverse != 0.0)
+            u[i] = (x + l.cx) * inverse, v[i] = (y + l.cy) * inverse;
+        else
+            u[i] = (x + l.cx) / l.zoom, v[i] = (y + l.cy) / l.zoom;
     }
 }
 
@@ -339,6 +352,8 @@ __attribute__((target("avx2"))) void LandAvx2(const Landing& l, const double* rx
     const __m256d k = _mm256_set1_pd(l.lens.k), inverse = _mm256_set1_pd(l.lens.inverseSquare);
     const __m256d one = _mm256_set1_pd(1.0), fold = _mm256_set1_pd(0.1), zero = _mm256_setzero_pd();
     const __m256d cx = _mm256_set1_pd(l.cx), cy = _mm256_set1_pd(l.cy), zoom = _mm256_set1_pd(l.zoom);
+    const bool power = ExactInverse(l.zoom) != 0.0;
+    const __m256d unzoom = _mm256_set1_pd(ExactInverse(l.zoom));
     const size_t whole = n & ~size_t(3);
     for (size_t i = 0; i < whole; i += 4) {
         const __m256d qx = _mm256_loadu_pd(rx + i), qy = _mm256_loadu_pd(ry + i);
@@ -360,8 +375,13 @@ __attribute__((target("avx2"))) void LandAvx2(const Landing& l, const double* rx
                 good = _mm256_and_pd(good, _mm256_cmp_pd(grow, fold, _CMP_GT_OQ));
                 mx = _mm256_div_pd(x, grow), my = _mm256_div_pd(y, grow);
             }
-        _mm256_storeu_pd(u + i, _mm256_div_pd(_mm256_add_pd(mx, cx), zoom));
-        _mm256_storeu_pd(v + i, _mm256_div_pd(_mm256_add_pd(my, cy), zoom));
+        if (power) {
+            _mm256_storeu_pd(u + i, _mm256_mul_pd(_mm256_add_pd(mx, cx), unzoom));
+            _mm256_storeu_pd(v + i, _mm256_mul_pd(_mm256_add_pd(my, cy), unzoom));
+        } else {
+            _mm256_storeu_pd(u + i, _mm256_div_pd(_mm256_add_pd(mx, cx), zoom));
+            _mm256_storeu_pd(v + i, _mm256_div_pd(_mm256_add_pd(my, cy), zoom));
+        }
         const int mask = _mm256_movemask_pd(good);
         for (int lane = 0; lane < 4; ++lane)
             ok[i + size_t(lane)] = (mask >> lane) & 1;
@@ -380,6 +400,68 @@ void LandAll(const Landing& l, const double* rx, const double* ry, size_t n, dou
 #endif
     LandRange(l, rx, ry, 0, n, u, v, ok);
 }
+
+using BandSums = CStitchAlign::BandSums;
+
+BandSums SumAgreementRange(const Band& band, int margin, const double* u, const double* v, const unsigned char* ok,
+                           const double* b, size_t from, size_t to, BandSums sums)
+{
+    for (size_t i = from; i < to; ++i) {
+        double a;
+        if (ok[i] && band.At(u[i], v[i], margin, &a))
+            sums.Add(a, b[i]);
+    }
+    return sums;
+}
+
+#ifdef STITCH_AVX2_KERNELS
+// Four samples' bilinear values at once, each lane as Band::At takes them
+// (the float differences, then the double blend); the sums stay in sample
+// order one by one.
+__attribute__((target("avx2"))) BandSums SumAgreementAvx2(const Band& band, int margin, const double* u,
+                                                          const double* v, const unsigned char* ok, const double* b,
+                                                          size_t n)
+{
+    const __m256d low = _mm256_set1_pd(margin);
+    const __m256d right = _mm256_set1_pd(band.width - 1 - margin), bottom = _mm256_set1_pd(band.height - 1 - margin);
+    const __m128i width = _mm_set1_epi32(band.width), one = _mm_set1_epi32(1);
+    const float* values = band.values.data();
+    BandSums sums;
+    const size_t whole = n & ~size_t(3);
+    for (size_t i = 0; i < whole; i += 4) {
+        const __m256d x = _mm256_loadu_pd(u + i), y = _mm256_loadu_pd(v + i);
+        const __m256d inside = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(x, low, _CMP_GE_OQ), _mm256_cmp_pd(y, low, _CMP_GE_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(x, right, _CMP_LT_OQ), _mm256_cmp_pd(y, bottom, _CMP_LT_OQ)));
+        const int landed = (ok[i] ? 1 : 0) | (ok[i + 1] ? 2 : 0) | (ok[i + 2] ? 4 : 0) | (ok[i + 3] ? 8 : 0);
+        const int lanes = _mm256_movemask_pd(inside) & landed;
+        if (!lanes)
+            continue;
+        // Lanes outside are read at the band's first pixels (some lane is
+        // inside, so the band has two rows and columns): their values are
+        // not used.
+        const __m128i use = _mm_setr_epi32(lanes & 1 ? -1 : 0, lanes & 2 ? -1 : 0, lanes & 4 ? -1 : 0,
+                                           lanes & 8 ? -1 : 0);
+        const __m256d sx = _mm256_blendv_pd(low, x, inside), sy = _mm256_blendv_pd(low, y, inside);
+        const __m128i ix = _mm256_cvttpd_epi32(sx), iy = _mm256_cvttpd_epi32(sy);
+        const __m256d fx = _mm256_sub_pd(sx, _mm256_cvtepi32_pd(ix)), fy = _mm256_sub_pd(sy, _mm256_cvtepi32_pd(iy));
+        const __m128i at = _mm_and_si128(_mm_add_epi32(_mm_mullo_epi32(iy, width), ix), use);
+        const __m128 p0 = _mm_i32gather_ps(values, at, 4), p1 = _mm_i32gather_ps(values, _mm_add_epi32(at, one), 4);
+        const __m128i below = _mm_add_epi32(at, width);
+        const __m128 p2 = _mm_i32gather_ps(values, below, 4);
+        const __m128 p3 = _mm_i32gather_ps(values, _mm_add_epi32(below, one), 4);
+        const __m256d upper = _mm256_add_pd(_mm256_cvtps_pd(p0), _mm256_mul_pd(_mm256_cvtps_pd(_mm_sub_ps(p1, p0)), fx));
+        const __m256d lower = _mm256_add_pd(_mm256_cvtps_pd(p2), _mm256_mul_pd(_mm256_cvtps_pd(_mm_sub_ps(p3, p2)), fx));
+        alignas(32) double a[4];
+        _mm256_store_pd(a, _mm256_add_pd(upper, _mm256_mul_pd(_mm256_sub_pd(lower, upper), fy)));
+        for (int lane = 0; lane < 4; ++lane)
+            if (lanes >> lane & 1)
+                sums.Add(a[lane], b[i + size_t(lane)]);
+    }
+    return SumAgreementRange(band, margin, u, v, ok, b, whole, n, sums);
+}
+#endif
+
 
 // The pair's relative turn moved to where the two bands, on a layer `zoom`
 // times smaller than the photos, correlate best over the overlap under
@@ -428,18 +510,12 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
         Landing l = landing;
         l.turn = turn;
         LandAll(l, rayX.data(), rayY.data(), count, t.u.data(), t.v.data(), t.ok.data());
-        double sa = 0.0, sb = 0.0, sab = 0.0, saa = 0.0, sbb = 0.0;
-        size_t in = 0;
-        for (size_t i = 0; i < count; ++i) {
-            double a;
-            if (!t.ok[i] || !bandA.At(t.u[i], t.v[i], margin, &a))
-                continue;
-            const double b = bandOf[i];
-            sa += a, sb += b, sab += a * b, saa += a * a, sbb += b * b, ++in;
-        }
-        if (4 * in < 3 * count)
+        const BandSums sums =
+            CStitchAlign::SumBandAgreement(bandA, margin, t.u.data(), t.v.data(), t.ok.data(), bandOf.data(), count);
+        if (4 * sums.in < 3 * count)
             return kNone;
-        const double n = double(in);
+        const double n = double(sums.in);
+        const double sa = sums.sa, sb = sums.sb, sab = sums.sab, saa = sums.saa, sbb = sums.sbb;
         const double varA = saa / n - (sa / n) * (sa / n), varB = sbb / n - (sb / n) * (sb / n);
         return varA > 0.0 && varB > 0.0 ? (sab / n - (sa / n) * (sb / n)) / std::sqrt(varA * varB) : kNone;
     };
@@ -1224,4 +1300,18 @@ int CStitchAlign::BundleAdjust(int working)
     }
     m_bSetFitted = true;
     return StitchOk;
+}
+
+CStitchAlign::BandSums CStitchAlign::SumBandAgreement(const Band& band, int margin, const double* u, const double* v,
+                                                      const unsigned char* ok, const double* b, std::size_t n,
+                                                      SimdKernel kernel)
+{
+#ifdef STITCH_AVX2_KERNELS
+    if ((kernel == SimdKernel::Avx2 || kernel == SimdKernel::Avx512) && SimdHasAvx2() && band.width > 0
+        && std::int64_t(band.width) * band.height < (std::int64_t(1) << 31))
+        return SumAgreementAvx2(band, margin, u, v, ok, b, n);
+#else
+    (void)kernel;
+#endif
+    return SumAgreementRange(band, margin, u, v, ok, b, 0, n, BandSums());
 }

@@ -32,6 +32,7 @@ private slots:
     void otherPlacesAreRefused();
     void flatOverlapIsNotJudged();
     void pairsSideBySideAsOneByOne();
+    void bandSumsOnEveryKernel();
 };
 
 namespace {
@@ -353,6 +354,62 @@ void TestPairAgreement::pairsSideBySideAsOneByOne()
     QCOMPARE(judged, 7);
     QCOMPARE(refused, 1);
     QVERIFY(CStitchAlign::Refused(together[1]));
+}
+
+void TestPairAgreement::bandSumsOnEveryKernel()
+{
+    // By hand: in a 4 x 3 band the place (1.5, 0.25) lies between 2 and 4
+    // above (3 at half way) and 10 and 6 below (8), a quarter down: 4.25.
+    // The places on the band's last column, not a number, or not landed
+    // are left out, as are those before the first.
+    CStitchAlign::Band band;
+    band.width = 4, band.height = 3;
+    band.values = {0, 2, 4, 0, 0, 10, 6, 0, 0, 0, 0, 0};
+    const double nan = std::nan("");
+    const std::vector<double> u{1.5, 3.0, nan, 1.5, -0.5, 1.5};
+    const std::vector<double> v{0.25, 0.5, 0.5, 0.25, 0.5, 1.0};
+    const std::vector<unsigned char> ok{1, 1, 1, 0, 1, 1};
+    const std::vector<double> b{2.0, 5.0, 5.0, 5.0, 5.0, 1.0};
+    // The last: (1.5, 1) is 8 + (0 - 8) x 0 = 8 on the second row.
+    for (SimdKernel kernel : {SimdKernel::Plain, SimdKernel::Avx2}) {
+        const CStitchAlign::BandSums sums =
+            CStitchAlign::SumBandAgreement(band, 0, u.data(), v.data(), ok.data(), b.data(), u.size(), kernel);
+        QCOMPARE(sums.in, std::size_t(2));
+        QCOMPARE(sums.sa, 4.25 + 8.0);
+        QCOMPARE(sums.sb, 3.0);
+        QCOMPARE(sums.sab, 8.5 + 8.0);
+        QCOMPARE(sums.saa, 18.0625 + 64.0);
+        QCOMPARE(sums.sbb, 5.0);
+    }
+
+    // Places all over a band and round its margin, on every kernel: the
+    // same sums to the last bit (a sum's order is the samples').
+    QRandomGenerator random(11);
+    CStitchAlign::Band wide;
+    wide.width = 37, wide.height = 23;
+    for (int i = 0; i < wide.width * wide.height; ++i)
+        wide.values.push_back(float(random.bounded(2.0) - 1.0));
+    std::vector<double> x, y, samples;
+    std::vector<unsigned char> landed;
+    for (int i = 0; i < 1003; ++i) {
+        const int kind = int(random.bounded(10));
+        x.push_back(kind == 0 ? 2.0 : kind == 1 ? wide.width - 3.0 : kind == 2 ? nan : random.bounded(43.0) - 3.0);
+        y.push_back(kind == 3 ? 2.0 : kind == 4 ? wide.height - 3.0 : random.bounded(29.0) - 3.0);
+        landed.push_back(random.bounded(5) ? 1 : 0);
+        samples.push_back(random.bounded(1.0));
+    }
+    const CStitchAlign::BandSums plain = CStitchAlign::SumBandAgreement(
+        wide, 2, x.data(), y.data(), landed.data(), samples.data(), x.size(), SimdKernel::Plain);
+    QVERIFY(plain.in > 200);
+    for (size_t n : {x.size(), size_t(3), size_t(0)}) {
+        const CStitchAlign::BandSums one = CStitchAlign::SumBandAgreement(
+            wide, 2, x.data(), y.data(), landed.data(), samples.data(), n, SimdKernel::Plain);
+        const CStitchAlign::BandSums wideSums = CStitchAlign::SumBandAgreement(
+            wide, 2, x.data(), y.data(), landed.data(), samples.data(), n, SimdKernel::Avx2);
+        QCOMPARE(wideSums.in, one.in);
+        QVERIFY(wideSums.sa == one.sa && wideSums.sb == one.sb && wideSums.sab == one.sab);
+        QVERIFY(wideSums.saa == one.saa && wideSums.sbb == one.sbb);
+    }
 }
 
 #include "tst_pairagreement.moc"
