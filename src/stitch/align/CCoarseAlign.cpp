@@ -240,8 +240,8 @@ COARSE_AVX512 void TallyRowAvx512(EdgeTally& tally, const short* zeroRow, const 
                                   const std::uint64_t* insideB, const std::uint64_t* edgeB, int xB, int columns,
                                   const int* rowsA, const short* correlB)
 {
-    TallyRowWith<kOutside>(tally, ScoreSixteen{tally, _mm512_setzero_si512()}, edgeA, xA, insideB, edgeB, xB, columns, zeroRow, rowsA,
-                           correlB);
+    TallyRowWith<kOutside>(tally, ScoreSixteen{tally, _mm512_setzero_si512()}, edgeA, xA, insideB, edgeB, xB,
+                           columns, zeroRow, rowsA, correlB);
 }
 #undef COARSE_AVX512
 #endif
@@ -282,9 +282,9 @@ double CCoarseAlign::GetImageCorrel(CAlignDataBuffer* a, CAlignDataBuffer* b, in
     if (a->m_EdgeBits.threshold == thresholdA && b->m_EdgeBits.threshold == thresholdB && !a->m_TableRows.empty()) {
         const TallyRowKernel<false> tallyRow = TallyRowFor<false>(m_Kernel);
         for (int y = yFrom; y <= yTo && columns > 0; ++y)
-            tallyRow(tally, table.Row(0), a->m_EdgeBits.Row(y), xFrom, nullptr, b->m_EdgeBits.Row(y - dy),
-                            xFrom - dx, columns, a->m_TableRows.data() + 3 * (std::int64_t(y) * widthA + xFrom),
-                            correlB + 3 * (std::int64_t(y - dy) * widthB - dx + xFrom));
+            tallyRow(tally, table.Row(0), a->m_EdgeBits.Row(y), xFrom, nullptr, b->m_EdgeBits.Row(y - dy), xFrom - dx,
+                     columns, a->m_TableRows.data() + 3 * (std::int64_t(y) * widthA + xFrom),
+                     correlB + 3 * (std::int64_t(y - dy) * widthB - dx + xFrom));
         strong = tally.strong;
         return tally.correl();
     }
@@ -335,10 +335,9 @@ double CCoarseAlign::GetImageCorrel(CAlignDataBuffer* a, CRotateImage* r, int dx
         if (row < 0 || row >= heightR)
             continue;
         if (bits) {
-            tallyRow(tally, table.Row(0), a->m_EdgeBits.Row(y), xFrom, r->m_InsideBits.Row(row),
-                           r->m_EdgeBits.Row(row), xFrom + columnShift, columns,
-                           a->m_TableRows.data() + 3 * (std::int64_t(y) * widthA + xFrom),
-                           correlR + 3 * (std::int64_t(row) * widthR + xFrom + columnShift));
+            tallyRow(tally, table.Row(0), a->m_EdgeBits.Row(y), xFrom, r->m_InsideBits.Row(row), r->m_EdgeBits.Row(row),
+                     xFrom + columnShift, columns, a->m_TableRows.data() + 3 * (std::int64_t(y) * widthA + xFrom),
+                     correlR + 3 * (std::int64_t(row) * widthR + xFrom + columnShift));
             continue;
         }
         const std::int64_t atA = std::int64_t(y) * widthA + xFrom;

@@ -450,8 +450,10 @@ __attribute__((target("avx2"))) BandSums SumAgreementAvx2(const Band& band, int 
         const __m128i below = _mm_add_epi32(at, width);
         const __m128 p2 = _mm_i32gather_ps(values, below, 4);
         const __m128 p3 = _mm_i32gather_ps(values, _mm_add_epi32(below, one), 4);
-        const __m256d upper = _mm256_add_pd(_mm256_cvtps_pd(p0), _mm256_mul_pd(_mm256_cvtps_pd(_mm_sub_ps(p1, p0)), fx));
-        const __m256d lower = _mm256_add_pd(_mm256_cvtps_pd(p2), _mm256_mul_pd(_mm256_cvtps_pd(_mm_sub_ps(p3, p2)), fx));
+        const __m256d upper =
+            _mm256_add_pd(_mm256_cvtps_pd(p0), _mm256_mul_pd(_mm256_cvtps_pd(_mm_sub_ps(p1, p0)), fx));
+        const __m256d lower =
+            _mm256_add_pd(_mm256_cvtps_pd(p2), _mm256_mul_pd(_mm256_cvtps_pd(_mm_sub_ps(p3, p2)), fx));
         alignas(32) double a[4];
         _mm256_store_pd(a, _mm256_add_pd(upper, _mm256_mul_pd(_mm256_sub_pd(lower, upper), fy)));
         for (int lane = 0; lane < 4; ++lane)
