@@ -352,8 +352,9 @@ __attribute__((target("avx2"))) void LandAvx2(const Landing& l, const double* rx
     const __m256d k = _mm256_set1_pd(l.lens.k), inverse = _mm256_set1_pd(l.lens.inverseSquare);
     const __m256d one = _mm256_set1_pd(1.0), fold = _mm256_set1_pd(0.1), zero = _mm256_setzero_pd();
     const __m256d cx = _mm256_set1_pd(l.cx), cy = _mm256_set1_pd(l.cy), zoom = _mm256_set1_pd(l.zoom);
-    const bool power = ExactInverse(l.zoom) != 0.0;
-    const __m256d unzoom = _mm256_set1_pd(ExactInverse(l.zoom));
+    const double exact = ExactInverse(l.zoom);
+    const bool power = exact != 0.0;
+    const __m256d unzoom = _mm256_set1_pd(exact);
     const size_t whole = n & ~size_t(3);
     for (size_t i = 0; i < whole; i += 4) {
         const __m256d qx = _mm256_loadu_pd(rx + i), qy = _mm256_loadu_pd(ry + i);
@@ -437,14 +438,13 @@ __attribute__((target("avx2"))) BandSums SumAgreementAvx2(const Band& band, int 
         const int lanes = _mm256_movemask_pd(inside) & landed;
         if (!lanes)
             continue;
-        // Lanes outside are read at the band's first pixels (some lane is
-        // inside, so the band has two rows and columns): their values are
-        // not used.
+        // Lanes not used (outside, not landed, not a number) are read at
+        // the band's first pixels (some lane is inside, so the band has two
+        // rows and columns): their values are not used.
         const __m128i use = _mm_setr_epi32(lanes & 1 ? -1 : 0, lanes & 2 ? -1 : 0, lanes & 4 ? -1 : 0,
                                            lanes & 8 ? -1 : 0);
-        const __m256d sx = _mm256_blendv_pd(low, x, inside), sy = _mm256_blendv_pd(low, y, inside);
-        const __m128i ix = _mm256_cvttpd_epi32(sx), iy = _mm256_cvttpd_epi32(sy);
-        const __m256d fx = _mm256_sub_pd(sx, _mm256_cvtepi32_pd(ix)), fy = _mm256_sub_pd(sy, _mm256_cvtepi32_pd(iy));
+        const __m128i ix = _mm256_cvttpd_epi32(x), iy = _mm256_cvttpd_epi32(y);
+        const __m256d fx = _mm256_sub_pd(x, _mm256_cvtepi32_pd(ix)), fy = _mm256_sub_pd(y, _mm256_cvtepi32_pd(iy));
         const __m128i at = _mm_and_si128(_mm_add_epi32(_mm_mullo_epi32(iy, width), ix), use);
         const __m128 p0 = _mm_i32gather_ps(values, at, 4), p1 = _mm_i32gather_ps(values, _mm_add_epi32(at, one), 4);
         const __m128i below = _mm_add_epi32(at, width);
