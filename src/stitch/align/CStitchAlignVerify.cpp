@@ -710,20 +710,28 @@ bool CStitchAlign::LayerBands(const std::vector<CStitchElement*>& elements, int 
                               std::vector<Band>* bands)
 {
     bands->assign(elements.size(), Band());
-    // The layers are locked one by one on this thread, each only while its
-    // grey is copied; the bands are then worked out side by side.
-    std::vector<Grey> greys(elements.size());
+    // The layers are locked on this thread (locking one may call the host),
+    // each once however often it is listed, then read and worked into bands
+    // side by side.
+    std::vector<std::unique_ptr<LayerHold>> holds;
+    std::vector<LayerHold*> of(elements.size(), nullptr);
     for (size_t i = 0; i < elements.size(); ++i) {
-        LayerHold hold(elements[i], layer);
-        if (!hold.Ok())
+        const auto first = std::find(elements.begin(), elements.begin() + std::ptrdiff_t(i), elements[i]);
+        if (first != elements.begin() + std::ptrdiff_t(i)) {
+            of[i] = of[size_t(first - elements.begin())];
+            continue;
+        }
+        holds.push_back(std::make_unique<LayerHold>(elements[i], layer));
+        if (!holds.back()->Ok())
             return false;
-        CImage& image = hold.Image();
-        greys[i].Take(image, 0, 0, image.Header()->biWidth - 1, std::abs(image.Header()->biHeight) - 1);
+        of[i] = holds.back().get();
     }
     StitchThreads::For(int(elements.size()), [&](int i) {
+        CImage& image = of[size_t(i)]->Image();
+        Grey grey;
+        grey.Take(image, 0, 0, image.Header()->biWidth - 1, std::abs(image.Header()->biHeight) - 1);
         Band& b = (*bands)[size_t(i)];
-        GreyBand(greys[size_t(i)], fine, coarse, &b.values, &b.width, &b.height);
-        greys[size_t(i)] = Grey();
+        GreyBand(grey, fine, coarse, &b.values, &b.width, &b.height);
     });
     return true;
 }

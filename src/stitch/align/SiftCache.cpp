@@ -60,29 +60,49 @@ int Detect(SIFTObject* object)
 void SiftCache::Start(const std::vector<CStitchElement*>& elements)
 {
     TakeStarted();
+    // The layers are fetched and given back here, since fetching one may
+    // call the host; their grey copies are made on all the threads, as
+    // nothing else has work for them yet.
+    struct Read
+    {
+        QString key;
+        CStitchElement* element = nullptr;
+        std::unique_ptr<CImage> image = std::make_unique<CImage>();
+        _tagPixelArray pixels{};
+        bool locked = false;
+        SIFTObject* object = nullptr;
+    };
+    std::vector<Read> reads;
     std::set<QString> asked;
-    std::vector<std::function<void()>> tasks;
     for (CStitchElement* e : elements) {
         const QString key = KeyOf(e);
         if (m_Objects.count(key) || !asked.insert(key).second)
             continue;
         // A layer that cannot be had now is left to Prefetch, which tells.
-        CImage image;
-        _tagPixelArray pixels{};
-        bool locked = false;
-        if (!LockLayer(e, m_lLayer, image, pixels, locked))
+        Read r;
+        r.key = key;
+        r.element = e;
+        if (!LockLayer(e, m_lLayer, *r.image, r.pixels, r.locked))
             continue;
-        // The object keeps its own grey copy: the layer goes back at once.
-        SIFTObject* object = locked && pixels.data ? APMK_CreateObject(&pixels) : nullptr;
-        if (locked)
-            image.Unlock();
-        image.Detach();
-        e->m_Pyramid.UnlockHDib(m_lLayer);
-        if (!object)
+        reads.push_back(std::move(r));
+    }
+    // The object keeps its own grey copy: the layer goes back at once.
+    StitchThreads::For(int(reads.size()), [&](int i) {
+        Read& r = reads[size_t(i)];
+        if (r.locked && r.pixels.data)
+            r.object = APMK_CreateObject(&r.pixels);
+    });
+    std::vector<std::function<void()>> tasks;
+    for (Read& r : reads) {
+        if (r.locked)
+            r.image->Unlock();
+        r.image->Detach();
+        r.element->m_Pyramid.UnlockHDib(m_lLayer);
+        if (!r.object)
             continue;
         auto started = std::make_unique<Started>();
-        started->key = key;
-        started->object = object;
+        started->key = r.key;
+        started->object = r.object;
         Started* slot = started.get();
         m_Started.push_back(std::move(started));
         tasks.push_back([slot] { slot->code = Detect(slot->object); });

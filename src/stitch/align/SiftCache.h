@@ -25,7 +25,8 @@ public:
 
     // Starts detecting the keypoints of every element listed not yet tried
     // on the helper threads, while the stitch goes on; Prefetch takes what
-    // they found. Each layer is read now, on the calling thread.
+    // they found. Each layer is fetched now, on the calling thread, and
+    // copied to grey on all the library's threads.
     void Start(const std::vector<CStitchElement*>& elements);
     // Detects the keypoints of every element listed not yet tried, on all
     // the library's threads. The layers are fetched and given back on the

@@ -245,7 +245,8 @@ int GetNormalizedGrayImg(SIFTObject* object, const _tagPixelArray* pixels)
         return StitchBadArgument;
     if (pixels->width <= 0 || pixels->height <= 0 || !pixels->data)
         return StitchBadArgument;
-    float* grey = SiftAllocateFloats(area(pixels->width, pixels->height));
+    // Every pixel is written below: no need to clear the block first.
+    float* grey = SiftAllocateFloats(area(pixels->width, pixels->height), false);
     if (!grey)
         return StitchNullArgument;
     for (int y = 0; y < pixels->height; ++y) {
