@@ -513,6 +513,25 @@ public:
                                      const unsigned char* ok, const double* b, std::size_t n,
                                      SimdKernel kernel = SimdBestKernel());
 
+    // One pair's share of the bundle fit's normal equations: the products
+    // of its Jacobian rows in its own columns (at most eight: its two
+    // photos' three, the focal length's and the bend's), sums[i][j] of
+    // columns[i] and columns[j] and along[i] of columns[i] with the
+    // residuals. AddNormalRows adds rows from .. to - 1 of the Jacobian
+    // (n unknowns a row; row k weighs weights[k / 2], its residual r0[k]),
+    // each entry's products in row order, a row's zero entries left out.
+    // Every kernel gives the same sums.
+    struct NormalShare
+    {
+        int columns[8] = {};
+        int count = 0;
+        double sums[8][8] = {};
+        double along[8] = {};
+    };
+    static void AddNormalRows(NormalShare& share, const double* jac, std::size_t n, const double* weights,
+                              const double* r0, std::size_t from, std::size_t to,
+                              SimdKernel kernel = SimdWidestKernel());
+
 private:
     // The layers' bands in grey, one per element: the mean over a box of
     // half-size fine less that over one of half-size coarse, the boxes cut

@@ -181,6 +181,72 @@ void Residuals(const std::vector<Mat3>& turns, double f, const Lens& lens, const
     }
 }
 
+// Row k of the Jacobian (n unknowns) weighed by w, its residual r: a
+// row's zeros add nothing to any entry (none is ever -0), so only its
+// other entries are visited.
+void AddPairRowPlain(CStitchAlign::NormalShare& s, const double* row, double w, double r)
+{
+    double values[8];
+    int nonzero[8];
+    int entries = 0;
+    for (int c = 0; c < s.count; ++c) {
+        values[c] = row[s.columns[c]];
+        if (values[c] != 0.0)
+            nonzero[entries++] = c;
+    }
+    for (int i = 0; i < entries; ++i) {
+        const int a = nonzero[i];
+        s.along[a] += w * values[a] * r;
+        for (int j = 0; j < entries; ++j) {
+            const int b = nonzero[j];
+            s.sums[a][b] += w * values[a] * values[b];
+        }
+    }
+}
+
+#ifdef STITCH_AVX2_KERNELS
+// The same with the pair's eight columns in one register: a row of sums a
+// register, each lane the same products in the same order. Rows with a
+// zero among the columns (next to none) go the plain way.
+__attribute__((target("avx512f"))) void AddPairRowsAvx512(CStitchAlign::NormalShare& s, const double* jac, size_t n,
+                                                         const double* weights, const double* r0, size_t from,
+                                                         size_t to)
+{
+    const __mmask8 used = __mmask8((1u << s.count) - 1);
+    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.columns));
+    const __m512d zero = _mm512_setzero_pd();
+    __m512d sums[8];
+    for (int i = 0; i < 8; ++i)
+        sums[i] = _mm512_loadu_pd(s.sums[i]);
+    __m512d along = _mm512_loadu_pd(s.along);
+    for (size_t k = from; k < to; ++k) {
+        const double* row = jac + k * n;
+        const __m512d values = _mm512_mask_i32gather_pd(zero, used, at, row, 8);
+        // Not equal, or unordered: a not-a-number counts, as it does above.
+        if (_mm512_mask_cmp_pd_mask(used, values, zero, _CMP_NEQ_UQ) != used) {
+            for (int i = 0; i < 8; ++i)
+                _mm512_storeu_pd(s.sums[i], sums[i]);
+            _mm512_storeu_pd(s.along, along);
+            AddPairRowPlain(s, row, weights[k / 2], r0[k]);
+            for (int i = 0; i < 8; ++i)
+                sums[i] = _mm512_loadu_pd(s.sums[i]);
+            along = _mm512_loadu_pd(s.along);
+            continue;
+        }
+        const __m512d weighed = _mm512_mul_pd(_mm512_set1_pd(weights[k / 2]), values);
+        along = _mm512_add_pd(along, _mm512_mul_pd(weighed, _mm512_set1_pd(r0[k])));
+        // Lanes past the pair's columns fill sums never read.
+        for (int i = 0; i < 8; ++i) {
+            const __m512d lane = _mm512_maskz_permutexvar_pd(0xFF, _mm512_set1_epi64(i), weighed);
+            sums[i] = _mm512_add_pd(sums[i], _mm512_mul_pd(lane, values));
+        }
+    }
+    for (int i = 0; i < 8; ++i)
+        _mm512_storeu_pd(s.sums[i], sums[i]);
+    _mm512_storeu_pd(s.along, along);
+}
+#endif
+
 // The residuals' cost under Huber's rule, and each twin's weight in it
 // where `weights` is given.
 double HuberCost(const std::vector<double>& r, std::vector<double>* weights)
@@ -214,7 +280,8 @@ std::vector<double> TwinMisses(const std::vector<Mat3>& turns, double f, const B
     std::vector<double> d;
     for (size_t k = 0; k < p.twins.size() / 4; ++k) {
         double u, v;
-        d.push_back(Project(relative, f, Lens(), p, k, &u, &v) ? std::hypot(u - p.twins[4 * k], v - p.twins[4 * k + 1]) : 1e9);
+        d.push_back(Project(relative, f, Lens(), p, k, &u, &v) ? std::hypot(u - p.twins[4 * k], v - p.twins[4 * k + 1])
+                                                                : 1e9);
     }
     return d;
 }
@@ -847,6 +914,13 @@ int CStitchAlign::BundleAdjust(int working)
         double lambda = 1e-3;
         const size_t unknownCount = static_cast<size_t>(n);
         std::vector<double> r0, r1, jac;
+        // The photos whose turns are fitted, and each column task's
+        // residuals.
+        std::vector<int> moving;
+        for (int i = 0; i < count; ++i)
+            if (slot[size_t(i)] >= 0)
+                moving.push_back(i);
+        std::vector<std::vector<double>> moved(moving.size() + 2);
         std::vector<double> normal(unknownCount * unknownCount, 0.0), gradient(unknownCount, 0.0);
         std::vector<double> lower(unknownCount * unknownCount, 0.0), step(unknownCount, 0.0);
         std::vector<double> scratch(unknownCount, 0.0);
@@ -858,67 +932,80 @@ int CStitchAlign::BundleAdjust(int working)
             const double before = HuberCost(r0, &weights);
             lastCost = before, lastResiduals = r0.size();
             const size_t m = r0.size();
-            jac.assign(m * size_t(n), 0.0);
             // A photo's turn moves only its own pairs' residuals: the rest
-            // of its columns stay 0, as their differences would be.
-            r1.resize(m);
-            for (int i = 0; i < count; ++i) {
-                if (slot[size_t(i)] < 0)
-                    continue;
-                const Mat3 keep = turns[size_t(i)];
-                for (int axis = 0; axis < 3; ++axis) {
-                    double w[3] = {0, 0, 0};
-                    w[axis] = 1e-6;
-                    turns[size_t(i)] = Mul(Turn(w), keep);
-                    size_t at = 0;
-                    for (const BundlePair& p : pairs) {
-                        if (!p.used)
-                            continue;
-                        const size_t end = at + ResidualCount(p);
-                        if (p.a == i || p.b == i) {
-                            PairResiduals(turns, f, lens, p, r1.data() + at);
-                            for (size_t k = at; k < end; ++k)
-                                jac[k * size_t(n) + size_t(slot[size_t(i)] + axis)] = (r1[k] - r0[k]) / 1e-6;
+            // of its columns would be 0, and are never read. The photos'
+            // columns, the focal length's and the bend's are worked out side
+            // by side, each from its own copy of what it moves.
+            jac.resize(m * size_t(n));
+            const int turnTasks = int(moving.size());
+            const int tasks = turnTasks + (withFocal ? 1 : 0) + (withLens ? 1 : 0);
+            StitchThreads::For(tasks, [&](int t) {
+                std::vector<double>& r = moved[size_t(t)];
+                if (t < turnTasks) {
+                    const int i = moving[size_t(t)];
+                    std::vector<Mat3> own = turns;
+                    r.resize(m);
+                    for (int axis = 0; axis < 3; ++axis) {
+                        double w[3] = {0, 0, 0};
+                        w[axis] = 1e-6;
+                        own[size_t(i)] = Mul(Turn(w), turns[size_t(i)]);
+                        size_t at = 0;
+                        for (const BundlePair& p : pairs) {
+                            if (!p.used)
+                                continue;
+                            const size_t end = at + ResidualCount(p);
+                            if (p.a == i || p.b == i) {
+                                PairResiduals(own, f, lens, p, r.data() + at);
+                                for (size_t k = at; k < end; ++k)
+                                    jac[k * size_t(n) + size_t(slot[size_t(i)] + axis)] = (r[k] - r0[k]) / 1e-6;
+                            }
+                            at = end;
                         }
-                        at = end;
                     }
+                } else if (t == turnTasks && withFocal) {
+                    const double df = 1e-4 * f;
+                    Residuals(turns, f + df, lens, pairs, &r);
+                    for (size_t k = 0; k < m; ++k)
+                        jac[k * size_t(n) + size_t(focalSlot)] = (r[k] - r0[k]) / df;
+                } else {
+                    constexpr double dk = 1e-5;
+                    Lens bent = lens;
+                    bent.k += dk;
+                    Residuals(turns, f, bent, pairs, &r);
+                    for (size_t k = 0; k < m; ++k)
+                        jac[k * size_t(n) + size_t(lensSlot)] = (r[k] - r0[k]) / dk;
                 }
-                turns[size_t(i)] = keep;
-            }
-            if (withFocal) {
-                const double df = 1e-4 * f;
-                Residuals(turns, f + df, lens, pairs, &r1);
-                for (size_t k = 0; k < m; ++k)
-                    jac[k * size_t(n) + size_t(focalSlot)] = (r1[k] - r0[k]) / df;
-            }
-            if (withLens) {
-                constexpr double dk = 1e-5;
-                Lens bent = lens;
-                bent.k += dk;
-                Residuals(turns, f, bent, pairs, &r1);
-                for (size_t k = 0; k < m; ++k)
-                    jac[k * size_t(n) + size_t(lensSlot)] = (r1[k] - r0[k]) / dk;
-            }
+            });
             std::fill(normal.begin(), normal.end(), 0.0);
             std::fill(gradient.begin(), gradient.end(), 0.0);
-            // A row's zeros add nothing to any entry (none is ever -0):
-            // only its few other entries are visited.
-            std::vector<int> nonzero(unknownCount);
-            for (size_t k = 0; k < m; ++k) {
-                const double w = weights[k / 2];
-                const double* row = &jac[k * size_t(n)];
-                int entries = 0;
-                for (int a = 0; a < n; ++a)
-                    if (row[a] != 0.0)
-                        nonzero[size_t(entries++)] = a;
-                for (int i = 0; i < entries; ++i) {
-                    const int a = nonzero[size_t(i)];
-                    gradient[size_t(a)] += w * row[a] * r0[k];
-                    for (int j = 0; j < entries; ++j) {
-                        const int b = nonzero[size_t(j)];
-                        normal[size_t(a) * n + size_t(b)] += w * row[a] * row[b];
-                    }
+            // Each pair's rows add to its own columns only: its share is
+            // summed from the matrix's entries and put back.
+            size_t from = 0;
+            for (const BundlePair& p : pairs) {
+                if (!p.used)
+                    continue;
+                NormalShare share;
+                for (const int photo : {p.a, p.b})
+                    if (slot[size_t(photo)] >= 0 && (photo == p.a || p.b != p.a))
+                        for (int axis = 0; axis < 3; ++axis)
+                            share.columns[share.count++] = slot[size_t(photo)] + axis;
+                for (const int extra : {focalSlot, lensSlot})
+                    if (extra >= 0)
+                        share.columns[share.count++] = extra;
+                const int c = share.count;
+                for (int i = 0; i < c; ++i) {
+                    share.along[i] = gradient[size_t(share.columns[i])];
+                    for (int j = 0; j < c; ++j)
+                        share.sums[i][j] = normal[size_t(share.columns[i]) * n + size_t(share.columns[j])];
                 }
+                const size_t end = from + ResidualCount(p);
+                AddNormalRows(share, jac.data(), size_t(n), weights.data(), r0.data(), from, end);
+                for (int i = 0; i < c; ++i) {
+                    gradient[size_t(share.columns[i])] = share.along[i];
+                    for (int j = 0; j < c; ++j)
+                        normal[size_t(share.columns[i]) * n + size_t(share.columns[j])] = share.sums[i][j];
+                }
+                from = end;
             }
             bool improved = false;
             for (int attempt = 0; attempt < 10 && !improved; ++attempt) {
@@ -1316,4 +1403,19 @@ CStitchAlign::BandSums CStitchAlign::SumBandAgreement(const Band& band, int marg
     (void)kernel;
 #endif
     return SumAgreementRange(band, margin, u, v, ok, b, 0, n, BandSums());
+}
+
+void CStitchAlign::AddNormalRows(NormalShare& share, const double* jac, std::size_t n, const double* weights,
+                                 const double* r0, std::size_t from, std::size_t to, SimdKernel kernel)
+{
+#ifdef STITCH_AVX2_KERNELS
+    if (kernel == SimdKernel::Avx512 && SimdHasAvx512()) {
+        AddPairRowsAvx512(share, jac, n, weights, r0, from, to);
+        return;
+    }
+#else
+    Q_UNUSED(kernel);
+#endif
+    for (std::size_t k = from; k < to; ++k)
+        AddPairRowPlain(share, jac + k * n, weights[k / 2], r0[k]);
 }

@@ -33,6 +33,7 @@ private slots:
     void flatOverlapIsNotJudged();
     void pairsSideBySideAsOneByOne();
     void bandSumsOnEveryKernel();
+    void normalRowsOnEveryKernel();
 };
 
 namespace {
@@ -409,6 +410,63 @@ void TestPairAgreement::bandSumsOnEveryKernel()
         QCOMPARE(wideSums.in, one.in);
         QVERIFY(wideSums.sa == one.sa && wideSums.sb == one.sb && wideSums.sab == one.sab);
         QVERIFY(wideSums.saa == one.saa && wideSums.sbb == one.sbb);
+    }
+}
+
+void TestPairAgreement::normalRowsOnEveryKernel()
+{
+    // By hand: a share of columns 0, 2 and 3 of four, started from sums
+    // already made, and three rows (weights 2, 2, 0.5; residuals 1, -2,
+    // 4). Column 1 is another pair's, and row 0's zero in column 3 adds
+    // nothing to that column's entries.
+    const std::vector<double> jac{1, 9, 2, 0, 0.5, 0, -1, 4, 3, 0, 1, 1};
+    const std::vector<double> weights{2, 0.5};
+    const std::vector<double> residuals{1, -2, 4};
+    for (SimdKernel kernel : {SimdKernel::Plain, SimdKernel::Avx512}) {
+        CStitchAlign::NormalShare share;
+        share.count = 3;
+        share.columns[0] = 0, share.columns[1] = 2, share.columns[2] = 3;
+        share.along[0] = 1;
+        share.sums[0][0] = 10;
+        CStitchAlign::AddNormalRows(share, jac.data(), 4, weights.data(), residuals.data(), 0, 3, kernel);
+        const double along[3] = {7, 10, -14};
+        const double sums[3][3] = {{17, 4.5, 5.5}, {4.5, 10.5, -7.5}, {5.5, -7.5, 32.5}};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(share.along[i], along[i]);
+            for (int j = 0; j < 3; ++j)
+                QCOMPARE(share.sums[i][j], sums[i][j]);
+        }
+    }
+
+    // Random rows with zeros and a row that is not a number, for shares
+    // of eight, five and three columns: every kernel the same doubles.
+    QRandomGenerator random(5);
+    constexpr size_t n = 11, rows = 301;
+    std::vector<double> big(n * rows), w(rows / 2 + 1), r(rows);
+    for (double& value : big)
+        value = random.bounded(8) == 0 ? 0.0 : random.bounded(2.0) - 1.0;
+    big[40 * n + 5] = std::nan("");
+    for (double& value : w)
+        value = random.bounded(1.0);
+    for (double& value : r)
+        value = random.bounded(6.0) - 3.0;
+    const int columns[8] = {0, 1, 2, 5, 6, 7, 9, 10};
+    auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    for (int count : {8, 5, 3}) {
+        CStitchAlign::NormalShare plain;
+        plain.count = count;
+        std::copy(columns, columns + count, plain.columns);
+        CStitchAlign::NormalShare wide = plain;
+        CStitchAlign::AddNormalRows(plain, big.data(), n, w.data(), r.data(), 3, rows, SimdKernel::Plain);
+        CStitchAlign::AddNormalRows(wide, big.data(), n, w.data(), r.data(), 3, rows, SimdKernel::Avx512);
+        for (int i = 0; i < count; ++i) {
+            QVERIFY(same(plain.along[i], wide.along[i]));
+            for (int j = 0; j < count; ++j)
+                QVERIFY2(same(plain.sums[i][j], wide.sums[i][j]), qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
+        }
+        // Column 5 (not a number in row 40) is in the first two shares.
+        QCOMPARE(std::isnan(plain.sums[3][3]), count > 3);
+        QVERIFY(std::isfinite(plain.sums[0][0]));
     }
 }
 
