@@ -185,6 +185,46 @@ void CoverRun(CMask* mask, int row, int from, int count)
         bits[x / 8] |= (unsigned char)(1u << (x % 8));
 }
 
+// How many of the count pixels from (x, y) on, along the row (along) or
+// down the column, the mask covers (value) or leaves out (!value) as it
+// does the first, as Covered reads each: off the mask none is covered.
+int CoveredRun(const CMask* mask, int x, int y, bool along, int count, bool value)
+{
+    const unsigned char* bits = mask->Bits();
+    const unsigned width = mask->Width(), height = mask->Height();
+    int j = 0;
+    if (along) {
+        if (!bits || unsigned(y) >= height)
+            return value ? 0 : count;
+        const unsigned char* line = bits + size_t(y) * mask->Stride();
+        const unsigned char whole = value ? 0xFF : 0x00;
+        while (j < count) {
+            const unsigned column = unsigned(x + j);
+            const bool on = column < width;
+            // Whole bytes of the run at a time.
+            if (on && column % 8 == 0 && j + 8 <= count && column + 8 <= width && line[column / 8] == whole) {
+                j += 8;
+                continue;
+            }
+            if ((on && (line[column / 8] >> (column % 8) & 1)) != value)
+                break;
+            ++j;
+        }
+        return j;
+    }
+    const unsigned column = unsigned(x);
+    if (!bits || column >= width)
+        return value ? 0 : count;
+    const unsigned char* byte = bits + column / 8;
+    const int bit = int(column % 8);
+    for (; j < count; ++j) {
+        const unsigned row = unsigned(y + j);
+        if ((row < height && (byte[size_t(row) * mask->Stride()] >> bit & 1)) != value)
+            break;
+    }
+    return j;
+}
+
 // One channel of a run of pixels three bytes apart, from A and from B. Built
 // also for wider vector units: the stride needs byte shuffles. One clone set
 // a sample type, as Clang clones no templates.
@@ -234,36 +274,56 @@ void CSmoothRender::GatherRow(const SmoothRenderLock& lockA, const SmoothRenderL
     PixelOf(row, x0, &px, &py);
     const int dx = m_bHorizontal ? 1 : 0;
     const int dy = m_bHorizontal ? 0 : 1;
-    int ax = m_OverlapA.left + px, ay = m_OverlapA.top + py;
-    int bx = m_OverlapB.left + px, by = m_OverlapB.top + py;
+    const int ax = m_OverlapA.left + px, ay = m_OverlapA.top + py;
+    const int bx = m_OverlapB.left + px, by = m_OverlapB.top + py;
     const unsigned char* pa = a ? lockA.pixel(ax, ay) + c : nullptr;
     const unsigned char* pb = a ? lockB.pixel(bx, by) + c : nullptr;
     const std::ptrdiff_t stepA = m_bHorizontal ? 3 : m_pImageA->Stride();
     const std::ptrdiff_t stepB = m_bHorizontal ? 3 : m_pImageB->Stride();
     const int count = x1 - x0 + 1;
-    if (a && m_bHorizontal && RowCovered(m_pMaskA, ay, ax, count) && RowCovered(m_pMaskB, by, bx, count)) {
-        // Both images cover the whole row segment (the usual case).
-        ChannelRun(pa, pb, count, a + (x0 - (s - h)), b + (x0 - (s - h)));
-        return;
-    }
-    for (int x = x0; x <= x1; ++x, ax += dx, ay += dy, bx += dx, by += dy) {
-        const bool inA = Covered(m_pMaskA, ax, ay);
-        const bool inB = Covered(m_pMaskB, bx, by);
+    // Runs of pixels each image covers alike: both (the usual case, a
+    // copy), one, or neither (the fill colour). B's mask is widened over
+    // A's pixels it leaves out, each bit after it was read, as one pixel
+    // after another would.
+    T* outA = a ? a + (x0 - (s - h)) : nullptr;
+    T* outB = b ? b + (x0 - (s - h)) : nullptr;
+    for (int j = 0; j < count;) {
+        const int xa = ax + j * dx, ya = ay + j * dy, xb = bx + j * dx, yb = by + j * dy;
+        const bool inA = Covered(m_pMaskA, xa, ya);
+        const bool inB = Covered(m_pMaskB, xb, yb);
+        const int run = std::min(CoveredRun(m_pMaskA, xa, ya, m_bHorizontal, count - j, inA),
+                                 CoveredRun(m_pMaskB, xb, yb, m_bHorizontal, count - j, inB));
         if (a) {
-            const int k = x - (s - h);
-            if (inA) {
-                a[k] = *pa;
-                b[k] = inB ? T(*pb) : a[k];
+            const unsigned char* fromA = pa + j * stepA;
+            const unsigned char* fromB = pb + j * stepB;
+            T* toA = outA + j;
+            T* toB = outB + j;
+            if (inA && inB && m_bHorizontal) {
+                ChannelRun(fromA, fromB, run, toA, toB);
+            } else if (inA && inB) {
+                for (int k = 0; k < run; ++k)
+                    toA[k] = fromA[k * stepA], toB[k] = T(fromB[k * stepB]);
+            } else if (inA) {
+                for (int k = 0; k < run; ++k)
+                    toA[k] = toB[k] = fromA[k * stepA];
             } else if (inB) {
-                a[k] = b[k] = *pb;
+                for (int k = 0; k < run; ++k)
+                    toA[k] = toB[k] = fromB[k * stepB];
             } else {
-                a[k] = b[k] = fill;
+                std::fill(toA, toA + run, fill);
+                std::fill(toB, toB + run, fill);
             }
-            pa += stepA;
-            pb += stepB;
         }
-        if (widenMask && inA && !inB)
-            m_pMaskB->SetPixel(unsigned(by), unsigned(bx), true);
+        if (widenMask && inA && !inB) {
+            // Bits off the mask are left out, as SetPixel leaves them.
+            const int left = std::max(xb, 0);
+            if (m_bHorizontal && xb + run > left)
+                m_pMaskB->SetRun(unsigned(yb), unsigned(left), unsigned(xb + run - left));
+            else if (!m_bHorizontal)
+                for (int k = 0; k < run; ++k)
+                    m_pMaskB->SetPixel(unsigned(yb + k), unsigned(xb), true);
+        }
+        j += run;
     }
 }
 

@@ -103,6 +103,8 @@ private slots:
     void vertical();
     void streamedBlendMatchesSteps_data();
     void streamedBlendMatchesSteps();
+    void gatherFollowsEveryPixel_data();
+    void gatherFollowsEveryPixel();
     void narrowOverlaps_data();
     void narrowOverlaps();
     void cancelAtEveryReport();
@@ -991,6 +993,85 @@ void TestSmoothRender::streamedBlendMatchesSteps()
 
     QVERIFY(imageB() == imageFast);
     QVERIFY(maskB() == maskFast);
+}
+
+void TestSmoothRender::gatherFollowsEveryPixel_data()
+{
+    QTest::addColumn<bool>("horizontal");
+    QTest::newRow("horizontal") << true;
+    QTest::newRow("vertical") << false;
+}
+
+void TestSmoothRender::gatherFollowsEveryPixel()
+{
+    // The band's level 0 pixel by pixel: A's sample where A covers it (B's
+    // where B does too), else B's, else the fill colour; and B's mask
+    // widened over every band pixel A covers and B leaves out. The masks
+    // have holes and stripes of every length, and B's overlap starts three
+    // pixels off its left edge (never covered, never set).
+    QFETCH(bool, horizontal);
+    const int w = 64, h = 53;
+    SmoothRenderFixture f(w, h, w, h, 0, 0);
+    f.job.m_lFillColour = 0x123456;
+    f.paintBoth([](int x, int y) { return unsigned(x * 3 + y * 5) * 0x010203u; },
+                [](int x, int y) { return unsigned(x * 7 + y) * 0x030201u; },
+                [](int x, int y) { return (x * 5 + y * 3) % 17 > 3 && !(y > 40 && x < 30); },
+                [](int x, int y) { return (x / 11 + y / 7) % 4 != 0 && (x * 3 + y) % 13 != 0; });
+    const tagRECT overlapA{0, 0, w - 3, h}, overlapB{-3, 0, w - 6, h};
+    const int width = horizontal ? w - 3 : h, height = horizontal ? h : w - 3, half = 20;
+    // Seam columns from the left edge to past the right one, two rows skipped.
+    std::vector<unsigned short> columns;
+    for (int r = 0; r < height; ++r)
+        columns.push_back(r % 17 == 5 ? CSmoothRender::kNoSeamPoint : (unsigned short)((r * 7) % (width + 10)));
+    // The record: length, last row, then the columns from the last row up.
+    std::vector<unsigned short> path{(unsigned short)(height + 2), (unsigned short)(height - 1)};
+    path.insert(path.end(), columns.rbegin(), columns.rend());
+    const QByteArray maskBefore(reinterpret_cast<const char*>(f.maskB.Bits()), int(f.maskB.Size()));
+
+    CSmoothRender render(&f.job, &f.a, &f.maskA, &f.b, &f.maskB);
+    render.SetBand(overlapA, overlapB, horizontal, width, height, half, path.data());
+    QCOMPARE(render.AllocMemoryForPyramid(), 0);
+    render.SetChannel(2);
+    QCOMPARE(horizontal ? render.GetOriginOverlapDataHorz() : render.GetOriginOverlapDataVert(), 0);
+
+    CMask expectedMask;
+    QVERIFY(expectedMask.Create(unsigned(w), unsigned(h)));
+    std::memcpy(expectedMask.Bits(), maskBefore.constData(), size_t(maskBefore.size()));
+    auto coveredBefore = [&](int x, int y) {
+        return x >= 0 && x < w && y >= 0 && y < h
+            && (static_cast<unsigned char>(maskBefore[y * int(f.maskB.Stride()) + x / 8]) >> (x % 8) & 1);
+    };
+    f.a.Lock();
+    f.b.Lock();
+    const int bandWidth = 2 * half + 1;
+    for (int r = 0; r < height; ++r) {
+        const short* gotA = render.PyramidA()[0] + r * bandWidth;
+        const short* gotB = render.PyramidB()[0] + r * bandWidth;
+        const int s = columns[size_t(r)];
+        for (int k = 0; k < bandWidth; ++k) {
+            const int x = s - half + k;
+            int wantA = 0, wantB = 0;
+            if (s != CSmoothRender::kNoSeamPoint && x >= 0 && x < width) {
+                const int px = horizontal ? x : r, py = horizontal ? r : x;
+                const int xa = overlapA.left + px, ya = overlapA.top + py;
+                const int xb = overlapB.left + px, yb = overlapB.top + py;
+                const bool inA = f.maskA.GetPixel(unsigned(ya), unsigned(xa)), inB = coveredBefore(xb, yb);
+                const int sampleA = inA ? SmoothRenderFixture::pixel(f.a, xa, ya)[2] : 0;
+                const int sampleB = inB ? SmoothRenderFixture::pixel(f.b, xb, yb)[2] : 0;
+                // Channel 2 takes the fill colour's low byte.
+                wantA = inA ? sampleA : inB ? sampleB : 0x56;
+                wantB = inB ? sampleB : wantA;
+                if (inA && !inB)
+                    expectedMask.SetPixel(unsigned(yb), unsigned(xb), true);
+            }
+            QVERIFY2(gotA[k] == wantA && gotB[k] == wantB, qPrintable(QStringLiteral("row %1 sample %2").arg(r).arg(k)));
+        }
+    }
+    f.b.Unlock();
+    f.a.Unlock();
+    QVERIFY(std::memcmp(f.maskB.Bits(), expectedMask.Bits(), f.maskB.Size()) == 0);
+    render.ReleaseMemoryForPyramid();
+    render.TakePath();
 }
 
 void TestSmoothRender::narrowOverlaps_data()
