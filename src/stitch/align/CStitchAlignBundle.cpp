@@ -531,7 +531,6 @@ __attribute__((target("avx2"))) BandSums SumAgreementAvx2(const Band& band, int 
 }
 #endif
 
-
 // The pair's relative turn moved to where the two bands, on a layer `zoom`
 // times smaller than the photos, correlate best over the overlap under
 // the lens: a pattern search over small turns about the element's axes,
@@ -1414,7 +1413,7 @@ void CStitchAlign::AddNormalRows(NormalShare& share, const double* jac, std::siz
         return;
     }
 #else
-    Q_UNUSED(kernel);
+    (void)kernel;
 #endif
     for (std::size_t k = from; k < to; ++k)
         AddPairRowPlain(share, jac + k * n, weights[k / 2], r0[k]);
