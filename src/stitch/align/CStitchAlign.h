@@ -475,6 +475,25 @@ public:
     static constexpr double kDenseBendGain = 0.0005;
     static constexpr double kDenseFocalFloor = 0.4;
     static constexpr int kDenseFocalRefine = 2;
+    // After the set's fit, every pair's whole overlap is turned from where
+    // the fit put it to where its band correlates most (kDenseFirstStep
+    // down to kDenseLastStep, at most kPolishReach pixels of the dense
+    // layer away, every kDenseEvery-th pixel). Where that carries some
+    // point of the overlap more than kPolishMoved pixels of the layer, the
+    // twins that placed the pair lie off together: in columns of a blurred
+    // leaf six twins on one vein put the middle pair 7 to 9 pixels off
+    // with the fit agreeing, its overlap correlating 0.85 where the
+    // render's truth gives 0.90. A row or column (nothing else places its
+    // pairs) takes the pair's twins spread from there and is fitted again,
+    // at most kPolishRounds times, then refused if a pair still moves; a
+    // tile grid, whose loops the pair must close too, is refused (spread
+    // there, the loops were closed by a focal length ten times too long).
+    // Measured on 2,894 rendered hand-held sets: of 7 the fit alone left
+    // 3.5 to 23 pixels off, 3 came right and 4 were refused; none that
+    // came right went otherwise.
+    static constexpr double kPolishReach = 24.0;
+    static constexpr double kPolishMoved = 3.0;
+    static constexpr int kPolishRounds = 3;
     static constexpr double kLoopMismatch = 6.0;
 
     // A layer's band (see LayerBands).

@@ -780,6 +780,23 @@ double DenseAgreement(const std::vector<Band>& bands, double zoom, double length
     return total;
 }
 
+// How far the turn `to` carries a pair's overlap from where `from` puts
+// it, in full-size pixels: the most over points `step` pixels apart over
+// the overlap under `from`.
+double OverlapMove(const Mat3& from, const Mat3& to, double f, const Lens& lens, const BundlePair& p, int step)
+{
+    const std::vector<double> at = SpreadOverOverlap(from, f, lens, p, step);
+    BundlePair probe = p;
+    double most = 0.0;
+    for (size_t k = 0; k < at.size() / 4; ++k) {
+        probe.twins.assign(at.begin() + std::ptrdiff_t(4 * k), at.begin() + std::ptrdiff_t(4 * k + 4));
+        double u, v;
+        if (Project(to, f, lens, probe, 0, &u, &v))
+            most = std::max(most, std::hypot(u - at[4 * k], v - at[4 * k + 1]));
+    }
+    return most;
+}
+
 // Drops the twins of a pair that lie more than `limit` pixels from where
 // the turns put them, while at least half of them and three are left.
 bool DropStrayTwins(const std::vector<Mat3>& turns, double f, double limit, BundlePair* p)
@@ -1373,9 +1390,52 @@ int CStitchAlign::BundleAdjust(int working)
         fit();
     }
     // The pairs kept must agree with one another.
-    for (const BundlePair& p : pairs)
-        if (p.used && PairMedian(turns, f, p) > disagree)
-            return StitchPairMismatch;
+    auto agreeing = [&]() {
+        for (const BundlePair& p : pairs)
+            if (p.used && PairMedian(turns, f, p) > disagree)
+                return false;
+        return true;
+    };
+    if (!agreeing())
+        return StitchPairMismatch;
+    // Twins that crowd onto one vein of a blurred overlap, or slide along
+    // its stripes, can lie off together with the fit agreeing: the whole
+    // overlap tells (see kPolishMoved).
+    const double zoomed = std::ldexp(1.0, layer);
+    for (int round = 0;; ++round) {
+        if (!readBands(UsedPairs(pairs)))
+            return StitchBadArgument;
+        std::vector<double> moved(pairs.size(), 0.0);
+        std::vector<std::vector<double>> spread(pairs.size());
+        StitchThreads::For(int(pairs.size()), [&](int i) {
+            const BundlePair& p = pairs[size_t(i)];
+            if (!p.used)
+                return;
+            const Mat3 relative = Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]);
+            Mat3 dense = relative;
+            if (!DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, f, lens, p, kDenseCoarse,
+                               kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery, &dense))
+                return;
+            moved[size_t(i)] = OverlapMove(relative, dense, f, lens, p, longest / kBundleSpread);
+            if (moved[size_t(i)] > kPolishMoved * zoomed)
+                spread[size_t(i)] = SpreadOverOverlap(dense, f, lens, p, longest / kBundleSpread);
+        });
+        bool off = false;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            if (!pairs[i].used || !(moved[i] > kPolishMoved * zoomed))
+                continue;
+            if (loops || round == kPolishRounds)
+                return StitchPairMismatch;
+            off = true;
+            if (spread[i].size() >= 4 * 3)
+                pairs[i].twins.swap(spread[i]);
+        }
+        if (!off)
+            break;
+        fit();
+    }
+    if (!agreeing())
+        return StitchPairMismatch;
 
     job->m_dFocalLength = f;
     for (const BundlePair& p : pairs) {

@@ -192,6 +192,20 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // in a row checks it; it was joined 7 pixels off.
     QTest::newRow("row of 5, flowers in blur, a pair on three twins")
         << MovingSubject::matePhoto("YellowFlower.jpg") << 0 << 5 << 1 << 0.33 << 958 << false;
+    // Six twins on one vein of a leaf in bokeh put the upper pair 7 and 9
+    // pixels off, turned, and the set's fit agreed with them; the pair's
+    // whole overlap agrees best where it belongs.
+    QTest::newRow("column of 3, leaf in bokeh, twins on one vein")
+        << MovingSubject::plasmaPhoto("FallenLeaf") << 1 << 1 << 3 << 0.34 << 9185 << true;
+    QTest::newRow("column of 3, leaf in bokeh, twins on one vein, another hand")
+        << MovingSubject::plasmaPhoto("FallenLeaf") << 1 << 1 << 3 << 0.37 << 12188 << true;
+    // Sky over stripes of sand in the top pair: its twins slid along them,
+    // 12 and 23 pixels off, and the set's fit closed the loop with a focal
+    // length 10 % off. Its loop cannot check where the pair lies.
+    QTest::newRow("tile 2 x 2, water, top pair along stripes")
+        << MovingSubject::plasmaPhoto("BytheWater") << 3 << 2 << 2 << 0.34 << 3047 << false;
+    QTest::newRow("tile 2 x 2, water, top pair along stripes, another hand")
+        << MovingSubject::plasmaPhoto("BytheWater") << 3 << 2 << 2 << 0.35 << 9053 << false;
 }
 
 void TestPanoramaHandHeld::stitchesOrRefuses()
