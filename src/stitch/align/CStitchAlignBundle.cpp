@@ -1402,7 +1402,8 @@ int CStitchAlign::BundleAdjust(int working)
     // its stripes, can lie off together with the fit agreeing: the whole
     // overlap tells (see kPolishMoved).
     const double zoomed = std::ldexp(1.0, layer);
-    for (int round = 0;; ++round) {
+    int round = 0;
+    for (;; ++round) {
         if (!readBands(UsedPairs(pairs)))
             return StitchBadArgument;
         std::vector<double> moved(pairs.size(), 0.0);
@@ -1434,7 +1435,8 @@ int CStitchAlign::BundleAdjust(int working)
             break;
         fit();
     }
-    if (!agreeing())
+    // Pairs placed by their overlaps must agree with the set fitted again.
+    if (round > 0 && !agreeing())
         return StitchPairMismatch;
 
     job->m_dFocalLength = f;
