@@ -478,21 +478,31 @@ public:
     // After the set's fit, every pair's whole overlap is turned from where
     // the fit put it to where its band correlates most (kDenseFirstStep
     // down to kDenseLastStep, at most kPolishReach pixels of the dense
-    // layer away, every kDenseEvery-th pixel). Where that carries some
-    // point of the overlap more than kPolishMoved pixels of the layer, the
-    // twins that placed the pair lie off together: in columns of a blurred
-    // leaf six twins on one vein put the middle pair 7 to 9 pixels off
-    // with the fit agreeing, its overlap correlating 0.85 where the
-    // render's truth gives 0.90. A row or column (nothing else places its
-    // pairs) takes the pair's twins spread from there and is fitted again,
-    // at most kPolishRounds times, then refused if a pair still moves; a
-    // tile grid, whose loops the pair must close too, is refused (spread
-    // there, the loops were closed by a focal length ten times too long).
-    // Measured on 2,894 rendered hand-held sets: of 7 the fit alone left
-    // 3.5 to 23 pixels off, 3 came right and 4 were refused; none that
-    // came right went otherwise.
+    // layer away, every kDenseEvery-th pixel), under the lens the fit
+    // found. Where that carries some point of the overlap more than
+    // kPolishPlaced pixels of the layer, the pair takes its twins spread
+    // from there and the set is fitted again, at most kPolishRounds times;
+    // a pair that then still moves more than kPolishMoved refuses the set.
+    // Twins that crowd into a blurred overlap, or onto one vein of it,
+    // lie off together with the fit agreeing: in columns of a blurred
+    // leaf six twins on one vein put the middle pair 7 to 9 pixels off,
+    // its overlap correlating 0.85 where the render's truth gives 0.90;
+    // a few twins on a blurred petal put a pair 3 to 4 pixels off at the
+    // overlap's far end. Under the straight lens a barrelled overlap
+    // agrees best up to 3 pixels from the scene's place at its ends, so
+    // it is not placed there. A tile grid, whose loops the pair must
+    // close too, is refused at once where the straight fit's pair moves
+    // more than kPolishMoved (sky over sand stripes, twins slid 8 to 23
+    // pixels along them; spread there, the loops closed at a focal length
+    // ten times too long).
+    // Measured on 2,736 rendered hand-held sets of six draws: two rows and
+    // three tiles 3.2 to 4.2 pixels off came right, two water tiles 8 and
+    // 13 pixels off were refused, and 93 sets that came right came nearer
+    // (worst pairs of 2.5 pixels to 1.5), 15 a little farther (0.4 at
+    // most); none that came right went otherwise.
     static constexpr double kPolishReach = 24.0;
     static constexpr double kPolishMoved = 3.0;
+    static constexpr double kPolishPlaced = 1.0;
     static constexpr int kPolishRounds = 3;
     static constexpr double kLoopMismatch = 6.0;
 

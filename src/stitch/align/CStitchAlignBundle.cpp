@@ -1400,33 +1400,49 @@ int CStitchAlign::BundleAdjust(int working)
         return StitchPairMismatch;
     // Twins that crowd onto one vein of a blurred overlap, or slide along
     // its stripes, can lie off together with the fit agreeing: the whole
-    // overlap tells (see kPolishMoved).
+    // overlap tells (see kPolishPlaced and kPolishMoved).
     const double zoomed = std::ldexp(1.0, layer);
     int round = 0;
     for (;; ++round) {
         if (!readBands(UsedPairs(pairs)))
             return StitchBadArgument;
-        std::vector<double> moved(pairs.size(), 0.0);
+        // How far each pair's overlap moves: under the lens the fit found,
+        // which places it, and under the straight one, which refuses a
+        // tile.
+        std::vector<double> moved(pairs.size(), 0.0), movedStraight(pairs.size(), 0.0);
         std::vector<std::vector<double>> spread(pairs.size());
         StitchThreads::For(int(pairs.size()), [&](int i) {
             const BundlePair& p = pairs[size_t(i)];
             if (!p.used)
                 return;
-            const Mat3 relative = Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]);
+            const int step = longest / kBundleSpread;
+            const Mat3 relative = Mul(Transposed(bentTurns[size_t(p.a)]), bentTurns[size_t(p.b)]);
             Mat3 dense = relative;
-            if (!DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, f, lens, p, kDenseCoarse,
-                               kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery, &dense))
+            if (DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, bentF, bentLens, p, kDenseCoarse,
+                              kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery, &dense)) {
+                moved[size_t(i)] = OverlapMove(relative, dense, bentF, bentLens, p, step);
+                if (moved[size_t(i)] > kPolishPlaced * zoomed)
+                    spread[size_t(i)] = SpreadOverOverlap(dense, bentF, bentLens, p, step);
+            }
+            if (!loops || bentLens.k == 0.0) {
+                movedStraight[size_t(i)] = moved[size_t(i)];
                 return;
-            moved[size_t(i)] = OverlapMove(relative, dense, f, lens, p, longest / kBundleSpread);
-            if (moved[size_t(i)] > kPolishMoved * zoomed)
-                spread[size_t(i)] = SpreadOverOverlap(dense, f, lens, p, longest / kBundleSpread);
+            }
+            const Mat3 straight = Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]);
+            Mat3 turned = straight;
+            if (DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, f, lens, p, kDenseCoarse,
+                              kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery, &turned))
+                movedStraight[size_t(i)] = OverlapMove(straight, turned, f, lens, p, step);
         });
         bool off = false;
         for (size_t i = 0; i < pairs.size(); ++i) {
-            if (!pairs[i].used || !(moved[i] > kPolishMoved * zoomed))
+            if (!pairs[i].used)
                 continue;
-            if (loops || round == kPolishRounds)
+            const bool last = round == kPolishRounds;
+            if ((last || loops) && (loops ? movedStraight[i] : moved[i]) > kPolishMoved * zoomed)
                 return StitchPairMismatch;
+            if (last || !(moved[i] > kPolishPlaced * zoomed))
+                continue;
             off = true;
             if (spread[i].size() >= 4 * 3)
                 pairs[i].twins.swap(spread[i]);

@@ -206,6 +206,22 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
         << MovingSubject::plasmaPhoto("BytheWater") << 3 << 2 << 2 << 0.34 << 3047 << false;
     QTest::newRow("tile 2 x 2, water, top pair along stripes, another hand")
         << MovingSubject::plasmaPhoto("BytheWater") << 3 << 2 << 2 << 0.35 << 9053 << false;
+    // A blurred petal over the middle pair's overlap: its few twins put
+    // the pair 3.2 and 3.7 pixels off at the overlap's far end, and its
+    // whole overlap agrees best 2 pixels from there, under the bent lens
+    // the fit found.
+    QTest::newRow("row of 4, petal in blur, middle pair's twins off")
+        << MovingSubject::matePhoto("Garden.jpg") << 0 << 4 << 1 << 0.34 << 1336 << true;
+    QTest::newRow("row of 4, petal in blur, middle pair's twins off, another hand")
+        << MovingSubject::matePhoto("Garden.jpg") << 0 << 4 << 1 << 0.33 << 6230 << true;
+    // The same in a tile, 3.9 and 4.2 pixels off with the loops closed
+    // around the pair; and sky over stripes of sand, joined 8 pixels off.
+    QTest::newRow("tile 2 x 2, leaf in bokeh, a pair's twins off")
+        << MovingSubject::plasmaPhoto("FallenLeaf") << 3 << 2 << 2 << 0.34 << 1290 << true;
+    QTest::newRow("tile 2 x 2, flowers in blur, a pair's twins off")
+        << MovingSubject::matePhoto("YellowFlower.jpg") << 3 << 2 << 2 << 0.34 << 6507 << true;
+    QTest::newRow("tile 2 x 2, water, a pair along stripes")
+        << MovingSubject::plasmaPhoto("BytheWater") << 3 << 2 << 2 << 0.34 << 1152 << false;
 }
 
 void TestPanoramaHandHeld::stitchesOrRefuses()
