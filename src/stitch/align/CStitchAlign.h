@@ -495,11 +495,11 @@ public:
     // more than kPolishMoved (sky over sand stripes, twins slid 8 to 23
     // pixels along them; spread there, the loops closed at a focal length
     // ten times too long).
-    // Measured on 2,736 rendered hand-held sets of six draws: two rows and
-    // three tiles 3.2 to 4.2 pixels off came right, two water tiles 8 and
-    // 13 pixels off were refused, and 93 sets that came right came nearer
-    // (worst pairs of 2.5 pixels to 1.5), 15 a little farther (0.4 at
-    // most); none that came right went otherwise.
+    // Measured on 2,894 rendered hand-held sets: two rows and three tiles
+    // 3.2 to 4.2 pixels off came right, two water tiles 8 and 13 pixels
+    // off were refused, and 93 sets that came right came nearer (worst
+    // pairs of 2.5 pixels to 1.5), 15 a little farther (0.4 at most);
+    // none that came right went otherwise.
     static constexpr double kPolishReach = 24.0;
     static constexpr double kPolishMoved = 3.0;
     static constexpr double kPolishPlaced = 1.0;
