@@ -785,14 +785,14 @@ double DenseAgreement(const std::vector<Band>& bands, double zoom, double length
 // the overlap under `from`.
 double OverlapMove(const Mat3& from, const Mat3& to, double f, const Lens& lens, const BundlePair& p, int step)
 {
-    const std::vector<double> at = SpreadOverOverlap(from, f, lens, p, step);
-    BundlePair probe = p;
+    BundlePair spread;
+    spread.cxA = p.cxA, spread.cyA = p.cyA, spread.cxB = p.cxB, spread.cyB = p.cyB;
+    spread.twins = SpreadOverOverlap(from, f, lens, p, step);
     double most = 0.0;
-    for (size_t k = 0; k < at.size() / 4; ++k) {
-        probe.twins.assign(at.begin() + std::ptrdiff_t(4 * k), at.begin() + std::ptrdiff_t(4 * k + 4));
+    for (size_t k = 0; k < spread.twins.size() / 4; ++k) {
         double u, v;
-        if (Project(to, f, lens, probe, 0, &u, &v))
-            most = std::max(most, std::hypot(u - at[4 * k], v - at[4 * k + 1]));
+        if (Project(to, f, lens, spread, k, &u, &v))
+            most = std::max(most, std::hypot(u - spread.twins[4 * k], v - spread.twins[4 * k + 1]));
     }
     return most;
 }
@@ -1406,40 +1406,37 @@ int CStitchAlign::BundleAdjust(int working)
     for (;; ++round) {
         if (!readBands(UsedPairs(pairs)))
             return StitchBadArgument;
-        // How far each pair's overlap moves: under the lens the fit found,
-        // which places it, and under the straight one, which refuses a
-        // tile.
-        std::vector<double> moved(pairs.size(), 0.0), movedStraight(pairs.size(), 0.0);
+        // How far each pair's overlap moves to where it agrees best: under
+        // the lens the fit found, which places it, and for a tile under the
+        // straight one, which refuses it.
+        const int step = longest / kBundleSpread;
+        auto search = [&](const BundlePair& p, const std::vector<Mat3>& at, double length, const Lens& under,
+                          Mat3* dense) {
+            const Mat3 relative = Mul(Transposed(at[size_t(p.a)]), at[size_t(p.b)]);
+            *dense = relative;
+            return DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, length, under, p, kDenseCoarse,
+                                 kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery, dense)
+                ? OverlapMove(relative, *dense, length, under, p, step)
+                : 0.0;
+        };
+        std::vector<double> moved(pairs.size(), 0.0), refusing(pairs.size(), 0.0);
         std::vector<std::vector<double>> spread(pairs.size());
         StitchThreads::For(int(pairs.size()), [&](int i) {
             const BundlePair& p = pairs[size_t(i)];
             if (!p.used)
                 return;
-            const int step = longest / kBundleSpread;
-            const Mat3 relative = Mul(Transposed(bentTurns[size_t(p.a)]), bentTurns[size_t(p.b)]);
-            Mat3 dense = relative;
-            if (DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, bentF, bentLens, p, kDenseCoarse,
-                              kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery, &dense)) {
-                moved[size_t(i)] = OverlapMove(relative, dense, bentF, bentLens, p, step);
-                if (moved[size_t(i)] > kPolishPlaced * zoomed)
-                    spread[size_t(i)] = SpreadOverOverlap(dense, bentF, bentLens, p, step);
-            }
-            if (!loops || bentLens.k == 0.0) {
-                movedStraight[size_t(i)] = moved[size_t(i)];
-                return;
-            }
-            const Mat3 straight = Mul(Transposed(turns[size_t(p.a)]), turns[size_t(p.b)]);
-            Mat3 turned = straight;
-            if (DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, f, lens, p, kDenseCoarse,
-                              kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery, &turned))
-                movedStraight[size_t(i)] = OverlapMove(straight, turned, f, lens, p, step);
+            Mat3 dense;
+            moved[size_t(i)] = search(p, bentTurns, bentF, bentLens, &dense);
+            if (moved[size_t(i)] > kPolishPlaced * zoomed)
+                spread[size_t(i)] = SpreadOverOverlap(dense, bentF, bentLens, p, step);
+            refusing[size_t(i)] = loops && bentLens.k != 0.0 ? search(p, turns, f, lens, &dense) : moved[size_t(i)];
         });
         bool off = false;
         for (size_t i = 0; i < pairs.size(); ++i) {
             if (!pairs[i].used)
                 continue;
             const bool last = round == kPolishRounds;
-            if ((last || loops) && (loops ? movedStraight[i] : moved[i]) > kPolishMoved * zoomed)
+            if ((last || loops) && refusing[i] > kPolishMoved * zoomed)
                 return StitchPairMismatch;
             if (last || !(moved[i] > kPolishPlaced * zoomed))
                 continue;
