@@ -1248,6 +1248,22 @@ int CStitchAlign::BundleAdjust(int working)
         // there.
         const double zoomed = std::ldexp(1.0, layer);
         const double apart = dense > 0.0 ? std::abs(dense / bentF - 1.0) : 0.0;
+        // Holds the set's length and bend where given and fits the turns
+        // again, from each pair's own under them; where those do not reach
+        // every photo, the set stays as it was.
+        auto holdBent = [&](double length, const Lens& under) {
+            const std::vector<Mat3> kept = turns;
+            const Lens keptLens = lens;
+            lens = under;
+            if (!chainOwn(length, lens)) {
+                turns = kept;
+                lens = keptLens;
+                return;
+            }
+            bendHeld = true;
+            heldF = length, heldBend = under.k;
+            fit();
+        };
         const double own = bentLens.k <= 0.0 && apart > kDenseBendGap && apart <= kDenseFocalGap
             ? DenseAgreement(bands, zoomed, dense, bentLens, pairs)
             : kNoAgreement;
@@ -1266,20 +1282,17 @@ int CStitchAlign::BundleAdjust(int working)
                     break;
                 best = agreement, bestF = length, bestLens = trial;
             }
-            if (bestF > 0.0 && best - own > kDenseBendGain * judged) {
-                const std::vector<Mat3> kept = turns;
-                const Lens keptLens = lens;
-                lens = bestLens;
-                if (chainOwn(bestF, lens)) {
-                    bendHeld = true;
-                    heldF = bestF, heldBend = bestLens.k;
-                    fit();
-                } else {
-                    turns = kept;
-                    lens = keptLens;
-                }
-            }
+            if (bestF > 0.0 && best - own > kDenseBendGain * judged)
+                holdBent(bestF, bestLens);
         }
+        // A fit that found a barrel bend where the overlaps' length lies
+        // more than kDenseFocalMeanGap from its own: the twins and the
+        // whole overlaps each tell the length with an error of a few per
+        // cent, and neither is the better alone; the set is held midway
+        // between the two (as a ratio), under the fit's bend.
+        const bool overlapsAgree = least >= kCellAgreement;
+        if (!bendHeld && bentLens.k > 0.0 && apart > kDenseFocalMeanGap && apart <= kDenseFocalGap && overlapsAgree)
+            holdBent(std::sqrt(dense * bentF), bentLens);
         // A fit that found no bend has nothing but its twins behind its
         // length: there a smaller gap holds the set at the overlaps'
         // length, and every pair is then placed by its whole overlap
@@ -1291,7 +1304,7 @@ int CStitchAlign::BundleAdjust(int working)
             // A pair whose whole overlap, turned where it agrees best under
             // that length, agrees less than a cell of a right registration
             // lies where its twins put it, a repeat of a pattern off.
-            if (least < kCellAgreement)
+            if (!overlapsAgree)
                 return StitchPairMismatch;
             f = std::clamp(dense, fMin, fMax);
             if (!chainOwn(f, bentLens))

@@ -222,6 +222,15 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
         << MovingSubject::matePhoto("YellowFlower.jpg") << 3 << 2 << 2 << 0.34 << 6507 << true;
     QTest::newRow("tile 2 x 2, water, a pair along stripes")
         << MovingSubject::plasmaPhoto("BytheWater") << 3 << 2 << 2 << 0.34 << 1152 << false;
+    // The twins' length and the whole overlaps' differ by a few per cent,
+    // and here the twins' is the farther: a column of a seed in bokeh
+    // fitted one 4 % long (the overlaps' 2 %) and came back 3.3 to 3.8
+    // pixels off; a row of ripples under a strong barrel one 7 % short
+    // (the overlaps' 5 %), 3.8 pixels off. Held midway, both come right.
+    QTest::newRow("column of 3, dandelion seed in bokeh, twins' length 4 % long")
+        << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.34 << 27466 << true;
+    QTest::newRow("row of 4, ripples under a barrel, twins' length 7 % short")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.35 << 12071 << true;
 }
 
 void TestPanoramaHandHeld::stitchesOrRefuses()
