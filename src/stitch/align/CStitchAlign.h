@@ -461,12 +461,12 @@ public:
     // Measured on rendered columns that came right with a bend: the
     // twins' length lay 1.0 % from the truth (median; 3.3 % at the
     // ninetieth percentile), the overlaps' 0.6 % (2.8 %); in the ten
-    // columns returned 3 to 4.4 pixels off the twins' lay 3.3 to 8.4 %
-    // off, the overlaps' 1.1 to 2.6 %, and in the rows returned wrong
-    // either lay as far off. Of 2,432 rows and columns, five that came
-    // back 3.0 to 3.8 pixels off came right at the mean, none that came
-    // right went otherwise, and of those right either way 101 came
-    // nearer the truth and 19 farther.
+    // columns returned 3 to 4.4 pixels off the twins' lay 4 % off (median;
+    // up to 10 %), the overlaps' 1.7 % (up to 2.6 %), and in the rows
+    // returned wrong either lay as far off. Of 2,432 rows and columns,
+    // five that came back 3.0 to 3.8 pixels off came right at the mean,
+    // none that came right went otherwise, and of those right either way
+    // 101 came nearer the truth and 19 farther.
     static constexpr double kDenseFocalMeanGap = 0.02;
     // A row or column whose fit found no bend or a pincushion, where the
     // overlaps' length lies within kDenseFocalGap of its own but not
