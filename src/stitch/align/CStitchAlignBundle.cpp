@@ -1250,8 +1250,9 @@ int CStitchAlign::BundleAdjust(int working)
         const double apart = dense > 0.0 ? std::abs(dense / bentF - 1.0) : 0.0;
         // Holds the set's length and bend where given and fits the turns
         // again, from each pair's own under them; where those do not reach
-        // every photo, the set stays as it was.
-        auto holdBent = [&](double length, const Lens& under) {
+        // every photo, the set stays as it was. The lens is a copy: the
+        // fit rewrites the set's bent one, which a caller may hand over.
+        auto holdBent = [&](double length, Lens under) {
             const std::vector<Mat3> kept = turns;
             const Lens keptLens = lens;
             lens = under;
