@@ -165,6 +165,8 @@ int CStitchAlign::Run()
         return StitchNullArgument;
     job->m_UnmatchedNames.clear();
     m_PairConfirmed.clear();
+    m_PairBlockClose.clear();
+    m_bBlocksRepeated = false;
     m_PairClose.clear();
     m_FeatureTwins.clear();
     m_UnplacedFeatureTwins.clear();

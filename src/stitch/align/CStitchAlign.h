@@ -296,6 +296,15 @@ public:
     // ripples off (104 and 191 px) with a quarter of its overlap in close
     // agreement and all else in the set in place; unconfirmed pairs that
     // lay right agreed over 0.72 or more (2,894 rendered sets).
+    // Where the features moved another pair of the set from block
+    // matching's place to one a repeat away (kSiftPlaceSlack, as above),
+    // block matching has followed a repeating pattern in these photos, and
+    // such a pair must agree closely over kSiftRepeatClose both at block
+    // matching's place and after the set's fit: rows of rippled water whose
+    // first two pairs' block places lay 190 to 214 px off came back with
+    // the last pair 3.4, 32 and 56 px off, agreeing over 0.46 to 0.62 at
+    // its block place and 0.65 to 1.0 after the fit; the right unconfirmed
+    // pairs of every row and column returned agreed over 1.0 at both.
     int RequireConfirmedPairs();
     int SiftLayer() const { return LayerWithin(kSiftSize); }
     static constexpr int kSiftSize = 640;
@@ -310,6 +319,7 @@ public:
     // through the overlap keeps every place's agreement low, the right
     // one's too.
     static constexpr double kSiftMinimumClose = 0.5;
+    static constexpr double kSiftRepeatClose = 0.9;
     static constexpr double kSiftCloseSlack = 0.1;
     static constexpr double kSiftPlaceSlack = 4.0;
     // Around every cell of a tile grid the pairs' turns must close: the
@@ -617,6 +627,13 @@ private:
     // Per pair from the last SecondOpinion: 1 the features confirm its
     // place, 0 they do not, -1 not asked.
     std::vector<signed char> m_PairConfirmed;
+    // Per pair from the last SecondOpinion: the share of its overlap that
+    // agreed closely at block matching's place, before the features and
+    // the set's fit; -1 where it was not judged.
+    std::vector<double> m_PairBlockClose;
+    // Whether the last SecondOpinion moved a pair's place block matching
+    // had measured to the features' place, a repeat away from it.
+    bool m_bBlocksRepeated = false;
     // Per pair whose features' twins stood in the last SecondOpinion: the
     // twins at the keypoints' sub-pixel places, in pixels of the full
     // photos (element x, y, neighbour x, y a twin), for the set's fit; the

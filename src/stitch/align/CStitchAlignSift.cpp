@@ -184,6 +184,8 @@ int CStitchAlign::SecondOpinion(int working)
     m_PairConfirmed.assign(size_t(std::max(grid.m_lCols * grid.m_lRows, 0)) * 2, -1);
     m_FeatureTwins.assign(m_PairConfirmed.size(), {});
     m_UnplacedFeatureTwins.assign(m_PairConfirmed.size(), {});
+    m_PairBlockClose.assign(m_PairConfirmed.size(), -1.0);
+    m_bBlocksRepeated = false;
     if (job->m_Method == StitchMethodTelephoto || !(job->m_dFocalLength > 0.0))
         return StitchOk;
     const int layer = AgreementLayer();
@@ -273,6 +275,8 @@ int CStitchAlign::SecondOpinion(int working)
         // Fewer matches than a consensus needs (small or plain photos): the
         // features can neither confirm the pair nor doubt it.
         confirmed = found.matched >= kSiftMinimumTwins ? 0 : -1;
+        if (j.before.judged)
+            m_PairBlockClose[slot] = j.before.close;
         if (!found.twinned)
             continue;
         if (const int code = afterCodes[k]) {
@@ -314,10 +318,13 @@ int CStitchAlign::SecondOpinion(int working)
         // places that both agree farther apart are a repeat apart.
         const double near = kSiftPlaceSlack * std::ldexp(1.0, std::max(siftLayer - working, 0));
         const PointTwinList& features = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
+        const bool nearKept = TwinsMedian(features, was.transform, e, n, job->m_dFocalLength, working) <= near;
         if (!agrees)
             confirmed = -1;
-        else if (stands || TwinsMedian(features, was.transform, e, n, job->m_dFocalLength, working) <= near)
+        else if (stands || nearKept)
             confirmed = 1;
+        if (stands && !nearKept && was.measured && !was.defaulted)
+            m_bBlocksRepeated = true;
         if (!stands && after.judged && !Refused(after) && (was.defaulted || !was.measured))
             m_UnplacedFeatureTwins[slot] = found.exact;
         if (!stands) {
@@ -375,8 +382,10 @@ int CStitchAlign::RequireConfirmedPairs()
         named[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
         const PointTwinList& twins = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
         const bool loose = slot < m_PairClose.size() && m_PairClose[slot] >= 0.0
-            && m_PairClose[slot] < kSiftMinimumClose;
-        if (grid.m_Style != StitchStyleTile && (twins.m_lCount < kSiftMinimumTwins || loose)) {
+            && m_PairClose[slot] < (m_bBlocksRepeated ? kSiftRepeatClose : kSiftMinimumClose);
+        const bool repeatOff = m_bBlocksRepeated && slot < m_PairBlockClose.size()
+            && m_PairBlockClose[slot] >= 0.0 && m_PairBlockClose[slot] < kSiftRepeatClose;
+        if (grid.m_Style != StitchStyleTile && (twins.m_lCount < kSiftMinimumTwins || loose || repeatOff)) {
             alone[size_t(p.row * grid.m_lCols + p.col)] = true;
             alone[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
         }

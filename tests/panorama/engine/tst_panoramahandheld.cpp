@@ -231,6 +231,14 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
         << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.34 << 27466 << true;
     QTest::newRow("row of 4, ripples under a barrel, twins' length 7 % short")
         << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.35 << 12071 << true;
+    // Rippled water whose first two pairs block matching placed a ripple
+    // or more off (190 to 214 px), where the features found them; the last
+    // pair, which the features matched without agreeing on a place, kept
+    // its block place and was joined 56 and 32 px off.
+    QTest::newRow("row of 4, rippled water, last pair on block matching alone")
+        << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1 << 0.33 << 15051 << false;
+    QTest::newRow("row of 4, rippled water, last pair on block matching alone, another hand")
+        << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1 << 0.35 << 27048 << false;
 }
 
 void TestPanoramaHandHeld::stitchesOrRefuses()
