@@ -301,10 +301,10 @@ public:
     // block matching has followed a repeating pattern in these photos, and
     // such a pair must agree closely over kSiftRepeatClose both at block
     // matching's place and after the set's fit: rows of rippled water whose
-    // first two pairs' block places lay 190 to 214 px off came back with
+    // first two pairs' block places lay 33 to 214 px off came back with
     // the last pair 3.4, 32 and 56 px off, agreeing over 0.46 to 0.62 at
-    // its block place and 0.65 to 1.0 after the fit; the right unconfirmed
-    // pairs of every row and column returned agreed over 1.0 at both.
+    // its block place and 0.65 to 1.0 after the fit; the one right
+    // unconfirmed pair returned in such a set agreed over 1.0 at both.
     int RequireConfirmedPairs();
     int SiftLayer() const { return LayerWithin(kSiftSize); }
     static constexpr int kSiftSize = 640;
