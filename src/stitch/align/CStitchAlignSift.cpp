@@ -381,11 +381,14 @@ int CStitchAlign::RequireConfirmedPairs()
         named[size_t(p.row * grid.m_lCols + p.col)] = true;
         named[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
         const PointTwinList& twins = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
-        const bool loose = slot < m_PairClose.size() && m_PairClose[slot] >= 0.0
-            && m_PairClose[slot] < (m_bBlocksRepeated ? kSiftRepeatClose : kSiftMinimumClose);
-        const bool repeatOff = m_bBlocksRepeated && slot < m_PairBlockClose.size()
-            && m_PairBlockClose[slot] >= 0.0 && m_PairBlockClose[slot] < kSiftRepeatClose;
-        if (grid.m_Style != StitchStyleTile && (twins.m_lCount < kSiftMinimumTwins || loose || repeatOff)) {
+        // A share measured for the pair (not -1) that falls short.
+        auto under = [slot](const std::vector<double>& shares, double least) {
+            return slot < shares.size() && shares[slot] >= 0.0 && shares[slot] < least;
+        };
+        const bool loose = m_bBlocksRepeated
+            ? under(m_PairClose, kSiftRepeatClose) || under(m_PairBlockClose, kSiftRepeatClose)
+            : under(m_PairClose, kSiftMinimumClose);
+        if (grid.m_Style != StitchStyleTile && (twins.m_lCount < kSiftMinimumTwins || loose)) {
             alone[size_t(p.row * grid.m_lCols + p.col)] = true;
             alone[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
         }
