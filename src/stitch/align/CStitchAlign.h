@@ -517,7 +517,9 @@ public:
     // close too, is refused at once where the straight fit's pair moves
     // more than kPolishMoved (sky over sand stripes, twins slid 8 to 23
     // pixels along them; spread there, the loops closed at a focal length
-    // ten times too long).
+    // ten times too long). The search that places a pair turns it about
+    // its overlap's middle, the one that refuses a tile about the photo's
+    // own axes (see SearchAxes).
     // Measured on 2,894 rendered hand-held sets: two rows and three tiles
     // 3.2 to 4.2 pixels off came right, two water tiles 8 and 13 pixels
     // off were refused, and 93 sets that came right came nearer (worst

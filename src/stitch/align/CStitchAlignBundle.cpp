@@ -531,13 +531,82 @@ __attribute__((target("avx2"))) BandSums SumAgreementAvx2(const Band& band, int 
 }
 #endif
 
+// What a pair's search turns about. The element's own axes: across its
+// view, and about its centre. The overlap's: across the ray to the
+// overlap's middle, and about that ray. An overlap is a strip along one
+// side of the photo, and turned about the photo's centre it slides about
+// as far as it turns, so the search's steps, one axis at a time, stall on
+// the ridge where a roll and a sideways turn make up for each other; about
+// the overlap's middle each step moves the strip one way alone. Columns of
+// blurred petals, placed by their whole overlaps, came 3 to 4 pixels off
+// at the strip's far end about the photo's axes. Only the set's last
+// placing searches about the overlap: the searches that judge a length
+// or a set, or place a pair before the length is judged, go where the
+// overlap agrees best under a length that may be wrong, and the freer
+// steps find agreement there too (a column of blurred petals, six twins a
+// pair and a length nearly twice the true one, found a place about the
+// overlaps' middles and came back 10 pixels off; about the photos' axes
+// it found none and was refused).
+enum class SearchAxes { Photo, Overlap };
+
+// The rotation vectors of one step about each axis of the search, in the
+// element's frame: a layer pixel at the focal length across, and about
+// the third axis a layer pixel at the photo's corner (Photo) or at the
+// overlap's farthest sample (Overlap); `rayX`, `rayY` are the samples'
+// rays, `relative` the pair's turn.
+void SearchSteps(SearchAxes axes, const Mat3& relative, double f, double zoom, const BundlePair& p,
+                 const std::vector<double>& rayX, const std::vector<double>& rayY, double steps[3][3])
+{
+    const double pixel = zoom / f;
+    for (int a = 0; a < 3; ++a)
+        for (int k = 0; k < 3; ++k)
+            steps[a][k] = a == k ? (a < 2 ? pixel : zoom / std::hypot(p.cxA, p.cyA)) : 0.0;
+    if (axes == SearchAxes::Photo || rayX.empty())
+        return;
+    // The samples' rays as the element sees them, and their middle.
+    std::vector<double> seen(rayX.size() * 3);
+    double middle[3] = {0.0, 0.0, 0.0};
+    for (size_t i = 0; i < rayX.size(); ++i) {
+        const double q[3] = {rayX[i], rayY[i], -f};
+        double* w = &seen[3 * i];
+        for (int k = 0; k < 3; ++k)
+            w[k] = relative(k, 0) * q[0] + relative(k, 1) * q[1] + relative(k, 2) * q[2];
+        const double length = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+        for (int k = 0; k < 3; ++k)
+            middle[k] += (w[k] /= length);
+    }
+    const double length = std::sqrt(middle[0] * middle[0] + middle[1] * middle[1] + middle[2] * middle[2]);
+    if (!(length > 0.0))
+        return;
+    for (double& m : middle)
+        m /= length;
+    // Across: the axis square to the middle ray and the view's vertical,
+    // then the one square to both; the rays look along -z, so the middle
+    // ray is never vertical.
+    const double across = std::hypot(middle[0], middle[2]);
+    if (!(across > 1e-9))
+        return;
+    double widest = 0.0;
+    for (size_t i = 0; i < rayX.size(); ++i) {
+        const double* w = &seen[3 * i];
+        widest = std::max(widest, std::acos(std::clamp(w[0] * middle[0] + w[1] * middle[1] + w[2] * middle[2],
+                                                       -1.0, 1.0)));
+    }
+    const double e1[3] = {middle[2] / across, 0.0, -middle[0] / across};
+    const double e2[3] = {middle[1] * e1[2] - middle[2] * e1[1], middle[2] * e1[0] - middle[0] * e1[2],
+                          middle[0] * e1[1] - middle[1] * e1[0]};
+    const double roll = widest > 0.0 ? zoom / (f * widest) : steps[2][2];
+    for (int k = 0; k < 3; ++k)
+        steps[0][k] = e1[k] * pixel, steps[1][k] = e2[k] * pixel, steps[2][k] = middle[k] * roll;
+}
+
 // The pair's relative turn moved to where the two bands, on a layer `zoom`
 // times smaller than the photos, correlate best over the overlap under
-// the lens: a pattern search over small turns about the element's axes,
-// in steps of `first` down to `last` layer pixels, at most `reach` away.
-// False where the overlap holds too few samples to say.
+// the lens: a pattern search over small turns about `axes`, in steps of
+// `first` down to `last` layer pixels, at most `reach` away. False where
+// the overlap holds too few samples to say.
 bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, const Lens& lens, const BundlePair& p,
-                   int margin, double first, double last, double reach, int every, Mat3* relative,
+                   int margin, double first, double last, double reach, int every, SearchAxes axes, Mat3* relative,
                    double* agreementOut = nullptr)
 {
     // The neighbour's samples, every `every`-th pixel of the layer
@@ -587,12 +656,12 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
         const double varA = saa / n - (sa / n) * (sa / n), varB = sbb / n - (sb / n) * (sb / n);
         return varA > 0.0 && varB > 0.0 ? (sab / n - (sa / n) * (sb / n)) / std::sqrt(varA * varB) : kNone;
     };
-    // One layer pixel: about the element's own axes, an angle of a pixel
-    // at the focal length; about its view, a pixel at a photo's corner.
-    const double pixel = zoom / f;
-    const double roll = zoom / std::hypot(p.cxA, p.cyA);
+    double steps[3][3];
+    SearchSteps(axes, *relative, f, zoom, p, rayX, rayY, steps);
     auto turned = [&](const double* at) {
-        const double w[3] = {at[0] * pixel, at[1] * pixel, at[2] * roll};
+        double w[3];
+        for (int k = 0; k < 3; ++k)
+            w[k] = at[0] * steps[0][k] + at[1] * steps[1][k] + at[2] * steps[2][k];
         return Mul(Turn(w), *relative);
     };
     double at[3] = {0.0, 0.0, 0.0};
@@ -665,8 +734,8 @@ std::vector<double> PairAgreements(const std::vector<Band>& bands, double zoom, 
         Mat3 relative;
         if (OwnRelative(p, length, lens, &relative))
             DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoom, length, lens, p, Align::kDenseCoarse,
-                          Align::kDenseFirstStep, Align::kDenseLastStep, Align::kDenseReach, every, &relative,
-                          &agreement[size_t(i)]);
+                          Align::kDenseFirstStep, Align::kDenseLastStep, Align::kDenseReach, every, SearchAxes::Photo,
+                          &relative, &agreement[size_t(i)]);
     });
     return agreement;
 }
@@ -1350,7 +1419,7 @@ int CStitchAlign::BundleAdjust(int working)
                 if (OwnRelative(p, bentF, bentLens, &relative)
                     && DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], std::ldexp(1.0, layer), bentF, bentLens,
                                      p, kDenseCoarse, kDenseFirstStep, kDenseLastStep, kDenseReach, kDenseEvery,
-                                     &relative))
+                                     SearchAxes::Photo, &relative))
                     spread[size_t(k)] = SpreadOverOverlap(relative, bentF, bentLens, p, longest / kBundleSpread);
             });
             bool moved = false;
@@ -1422,14 +1491,19 @@ int CStitchAlign::BundleAdjust(int working)
             return StitchBadArgument;
         // How far each pair's overlap moves to where it agrees best: under
         // the lens the fit found, which places it, and for a tile under the
-        // straight one, which refuses it.
+        // straight one, which refuses it. The straight lens meets a barrelled
+        // overlap best up to 3 pixels from the scene's place at its ends,
+        // and a search about the overlap's axes goes all the way there (right
+        // tiles of petals and leaves moved over kPolishMoved): a tile is
+        // judged with the steps about the photo's axes, which stop short of
+        // it.
         const int step = longest / kBundleSpread;
         auto search = [&](const BundlePair& p, const std::vector<Mat3>& at, double length, const Lens& under,
-                          Mat3* dense) {
+                          SearchAxes axes, Mat3* dense) {
             const Mat3 relative = Mul(Transposed(at[size_t(p.a)]), at[size_t(p.b)]);
             *dense = relative;
             return DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, length, under, p, kDenseCoarse,
-                                 kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery, dense)
+                                 kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery, axes, dense)
                 ? OverlapMove(relative, *dense, length, under, p, step)
                 : 0.0;
         };
@@ -1440,10 +1514,10 @@ int CStitchAlign::BundleAdjust(int working)
             if (!p.used)
                 return;
             Mat3 dense;
-            moved[size_t(i)] = search(p, bentTurns, bentF, bentLens, &dense);
+            moved[size_t(i)] = search(p, bentTurns, bentF, bentLens, SearchAxes::Overlap, &dense);
             if (moved[size_t(i)] > kPolishPlaced * zoomed)
                 spread[size_t(i)] = SpreadOverOverlap(dense, bentF, bentLens, p, step);
-            refusing[size_t(i)] = loops && bentLens.k != 0.0 ? search(p, turns, f, lens, &dense) : moved[size_t(i)];
+            refusing[size_t(i)] = loops ? search(p, turns, f, lens, SearchAxes::Photo, &dense) : moved[size_t(i)];
         });
         bool off = false;
         for (size_t i = 0; i < pairs.size(); ++i) {

@@ -231,6 +231,14 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
         << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.34 << 27466 << true;
     QTest::newRow("row of 4, ripples under a barrel, twins' length 7 % short")
         << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.35 << 12071 << true;
+    // Petals in blur whose sharp edge lies at one end of the upper pair's
+    // overlap: placed by the whole overlap, the pair came back turned about
+    // that end, 3.4 and 3.9 pixels off at the other, where the search's
+    // steps about the photo's own axes had stalled.
+    QTest::newRow("column of 3, flowers in blur, upper pair turned about one end")
+        << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.33 << 1611 << true;
+    QTest::newRow("column of 3, flowers in blur, upper pair turned about one end, another hand")
+        << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.35 << 27508 << true;
     // Rippled water whose first two pairs block matching placed a ripple
     // or more off (190 to 214 px), where the features found them; the last
     // pair, which the features matched without agreeing on a place, kept
