@@ -557,10 +557,9 @@ enum class SearchAxes { Photo, Overlap };
 void SearchSteps(SearchAxes axes, const Mat3& relative, double f, double zoom, const BundlePair& p,
                  const std::vector<double>& rayX, const std::vector<double>& rayY, double steps[3][3])
 {
-    const double pixel = zoom / f;
-    for (int a = 0; a < 3; ++a)
-        for (int k = 0; k < 3; ++k)
-            steps[a][k] = a == k ? (a < 2 ? pixel : zoom / std::hypot(p.cxA, p.cyA)) : 0.0;
+    const double pixel = zoom / f, corner = zoom / std::hypot(p.cxA, p.cyA);
+    const double photo[3][3] = {{pixel, 0.0, 0.0}, {0.0, pixel, 0.0}, {0.0, 0.0, corner}};
+    std::copy(&photo[0][0], &photo[0][0] + 9, &steps[0][0]);
     if (axes == SearchAxes::Photo || rayX.empty())
         return;
     // The samples' rays as the element sees them, and their middle.
@@ -586,16 +585,17 @@ void SearchSteps(SearchAxes axes, const Mat3& relative, double f, double zoom, c
     const double across = std::hypot(middle[0], middle[2]);
     if (!(across > 1e-9))
         return;
-    double widest = 0.0;
+    // The farthest sample from the middle ray: the one least along it.
+    double least = 1.0;
     for (size_t i = 0; i < rayX.size(); ++i) {
         const double* w = &seen[3 * i];
-        widest = std::max(widest, std::acos(std::clamp(w[0] * middle[0] + w[1] * middle[1] + w[2] * middle[2],
-                                                       -1.0, 1.0)));
+        least = std::min(least, w[0] * middle[0] + w[1] * middle[1] + w[2] * middle[2]);
     }
+    const double widest = std::acos(std::max(least, -1.0));
     const double e1[3] = {middle[2] / across, 0.0, -middle[0] / across};
     const double e2[3] = {middle[1] * e1[2] - middle[2] * e1[1], middle[2] * e1[0] - middle[0] * e1[2],
                           middle[0] * e1[1] - middle[1] * e1[0]};
-    const double roll = widest > 0.0 ? zoom / (f * widest) : steps[2][2];
+    const double roll = widest > 0.0 ? zoom / (f * widest) : corner;
     for (int k = 0; k < 3; ++k)
         steps[0][k] = e1[k] * pixel, steps[1][k] = e2[k] * pixel, steps[2][k] = middle[k] * roll;
 }
