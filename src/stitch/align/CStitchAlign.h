@@ -529,6 +529,22 @@ public:
     static constexpr double kPolishMoved = 3.0;
     static constexpr double kPolishPlaced = 1.0;
     static constexpr int kPolishRounds = 3;
+    // In a row or column the search that places a pair weighs the two
+    // halves of its overlap along its length alike, where both correlate
+    // at kPolishHalfFloor or better from where the fit put the pair:
+    // correlated whole, the detailed half outweighs a blurred one many
+    // times over (band variances 135 to 240 against 2 to 14), and under a
+    // focal length a few per cent off, where no turn fits both ends, the
+    // pair went where the detailed end fits and came back 3 to 4.5 pixels
+    // off at the other. A half under the floor (a plain sandbar, 0.43)
+    // only adds its noise; right blurred halves start at 0.69 and up. A
+    // tile's pairs are weighed whole: its loops and its refusal, judged on
+    // whole overlaps, pull back from pairs placed by their halves, and
+    // right tiles were refused or came out a little over the bound.
+    // Measured on 4,104 rendered hand-held sets (nine draws): six columns
+    // 3.1 to 4.5 pixels off came right, none that came right went
+    // otherwise, 131 came nearer and 32 a little farther (0.56 at most).
+    static constexpr double kPolishHalfFloor = 0.6;
     static constexpr double kLoopMismatch = 6.0;
 
     // A layer's band (see LayerBands).

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 #ifdef STITCH_AVX2_KERNELS
@@ -600,14 +602,41 @@ void SearchSteps(SearchAxes axes, const Mat3& relative, double f, double zoom, c
         steps[0][k] = e1[k] * pixel, steps[1][k] = e2[k] * pixel, steps[2][k] = middle[k] * roll;
 }
 
+// How a pair's search weighs its overlap: as one, or its two halves along
+// its length alike (see kPolishHalfFloor).
+enum class SearchWeighs { Whole, Halves };
+
+// The samples' rays (with their bands) put in two halves along the longer
+// side of the box they fill, each in its own order: the count in the
+// first half.
+size_t SplitHalves(std::vector<double>* rayX, std::vector<double>* rayY, std::vector<double>* bandOf)
+{
+    const auto [leftX, rightX] = std::minmax_element(rayX->begin(), rayX->end());
+    const auto [topY, bottomY] = std::minmax_element(rayY->begin(), rayY->end());
+    const bool alongX = *rightX - *leftX >= *bottomY - *topY;
+    const std::vector<double>& along = alongX ? *rayX : *rayY;
+    const double middle = alongX ? 0.5 * (*leftX + *rightX) : 0.5 * (*topY + *bottomY);
+    std::vector<size_t> order(along.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    const auto split = std::stable_partition(order.begin(), order.end(), [&](size_t i) { return along[i] < middle; });
+    for (std::vector<double>* values : {rayX, rayY, bandOf}) {
+        std::vector<double> sorted(values->size());
+        for (size_t k = 0; k < order.size(); ++k)
+            sorted[k] = (*values)[order[k]];
+        values->swap(sorted);
+    }
+    return size_t(split - order.begin());
+}
+
 // The pair's relative turn moved to where the two bands, on a layer `zoom`
 // times smaller than the photos, correlate best over the overlap under
 // the lens: a pattern search over small turns about `axes`, in steps of
-// `first` down to `last` layer pixels, at most `reach` away. False where
-// the overlap holds too few samples to say.
+// `first` down to `last` layer pixels, at most `reach` away, the overlap
+// weighed as `weighs` says. False where the overlap holds too few samples
+// to say.
 bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, const Lens& lens, const BundlePair& p,
-                   int margin, double first, double last, double reach, int every, SearchAxes axes, Mat3* relative,
-                   double* agreementOut = nullptr)
+                   int margin, double first, double last, double reach, int every, SearchAxes axes,
+                   SearchWeighs weighs, Mat3* relative, double* agreementOut = nullptr)
 {
     // The neighbour's samples, every `every`-th pixel of the layer
     // away from its edges, that land inside the element now: each one's
@@ -641,20 +670,41 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
         std::vector<unsigned char> ok;
     };
     std::vector<Scratch> scratch(size_t(std::clamp(StitchThreads::Count(), 1, 6)));
-    auto agreement = [&](const Mat3& turn, Scratch& t) {
-        if (t.u.size() < count)
-            t.u.resize(count), t.v.resize(count), t.ok.resize(count);
-        Landing l = landing;
-        l.turn = turn;
-        LandAll(l, rayX.data(), rayY.data(), count, t.u.data(), t.v.data(), t.ok.data());
-        const BandSums sums =
-            CStitchAlign::SumBandAgreement(bandA, margin, t.u.data(), t.v.data(), t.ok.data(), bandOf.data(), count);
-        if (4 * sums.in < 3 * count)
+    // The samples from..to correlated: kNone where under three quarters of
+    // them land, or one band is flat there.
+    auto correlate = [&](const Scratch& t, size_t from, size_t to) {
+        const BandSums sums = CStitchAlign::SumBandAgreement(bandA, margin, t.u.data() + from, t.v.data() + from,
+                                                             t.ok.data() + from, bandOf.data() + from, to - from);
+        if (4 * sums.in < 3 * (to - from))
             return kNone;
         const double n = double(sums.in);
         const double sa = sums.sa, sb = sums.sb, sab = sums.sab, saa = sums.saa, sbb = sums.sbb;
         const double varA = saa / n - (sa / n) * (sa / n), varB = sbb / n - (sb / n) * (sb / n);
         return varA > 0.0 && varB > 0.0 ? (sab / n - (sa / n) * (sb / n)) / std::sqrt(varA * varB) : kNone;
+    };
+    // Where the halves weigh alike, the first `half` samples are one half
+    // and the rest the other; 0 where the overlap is weighed whole.
+    size_t half = weighs == SearchWeighs::Halves ? SplitHalves(&rayX, &rayY, &bandOf) : 0;
+    auto land = [&](const Mat3& turn, Scratch& t) {
+        if (t.u.size() < count)
+            t.u.resize(count), t.v.resize(count), t.ok.resize(count);
+        Landing l = landing;
+        l.turn = turn;
+        LandAll(l, rayX.data(), rayY.data(), count, t.u.data(), t.v.data(), t.ok.data());
+    };
+    auto halves = [&](const Scratch& t) { return std::make_pair(correlate(t, 0, half), correlate(t, half, count)); };
+    if (half > 0) {
+        land(*relative, scratch[0]);
+        const auto [one, other] = halves(scratch[0]);
+        if (!(one >= CStitchAlign::kPolishHalfFloor && other >= CStitchAlign::kPolishHalfFloor))
+            half = 0;
+    }
+    auto agreement = [&](const Mat3& turn, Scratch& t) {
+        land(turn, t);
+        if (half == 0)
+            return correlate(t, 0, count);
+        const auto [one, other] = halves(t);
+        return one == kNone || other == kNone ? kNone : 0.5 * (one + other);
     };
     double steps[3][3];
     SearchSteps(axes, *relative, f, zoom, p, rayX, rayY, steps);
@@ -735,7 +785,7 @@ std::vector<double> PairAgreements(const std::vector<Band>& bands, double zoom, 
         if (OwnRelative(p, length, lens, &relative))
             DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoom, length, lens, p, Align::kDenseCoarse,
                           Align::kDenseFirstStep, Align::kDenseLastStep, Align::kDenseReach, every, SearchAxes::Photo,
-                          &relative, &agreement[size_t(i)]);
+                          SearchWeighs::Whole, &relative, &agreement[size_t(i)]);
     });
     return agreement;
 }
@@ -1419,7 +1469,7 @@ int CStitchAlign::BundleAdjust(int working)
                 if (OwnRelative(p, bentF, bentLens, &relative)
                     && DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], std::ldexp(1.0, layer), bentF, bentLens,
                                      p, kDenseCoarse, kDenseFirstStep, kDenseLastStep, kDenseReach, kDenseEvery,
-                                     SearchAxes::Photo, &relative))
+                                     SearchAxes::Photo, SearchWeighs::Whole, &relative))
                     spread[size_t(k)] = SpreadOverOverlap(relative, bentF, bentLens, p, longest / kBundleSpread);
             });
             bool moved = false;
@@ -1499,14 +1549,15 @@ int CStitchAlign::BundleAdjust(int working)
         // it.
         const int step = longest / kBundleSpread;
         auto search = [&](const BundlePair& p, const std::vector<Mat3>& at, double length, const Lens& under,
-                          SearchAxes axes, Mat3* dense) {
+                          SearchAxes axes, SearchWeighs weighs, Mat3* dense) {
             const Mat3 relative = Mul(Transposed(at[size_t(p.a)]), at[size_t(p.b)]);
             *dense = relative;
             return DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, length, under, p, kDenseCoarse,
-                                 kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery, axes, dense)
+                                 kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery, axes, weighs, dense)
                 ? OverlapMove(relative, *dense, length, under, p, step)
                 : 0.0;
         };
+        constexpr SearchWeighs whole = SearchWeighs::Whole, halves = SearchWeighs::Halves;
         std::vector<double> moved(pairs.size(), 0.0), refusing(pairs.size(), 0.0);
         std::vector<std::vector<double>> spread(pairs.size());
         StitchThreads::For(int(pairs.size()), [&](int i) {
@@ -1514,10 +1565,12 @@ int CStitchAlign::BundleAdjust(int working)
             if (!p.used)
                 return;
             Mat3 dense;
-            moved[size_t(i)] = search(p, bentTurns, bentF, bentLens, SearchAxes::Overlap, &dense);
+            moved[size_t(i)] =
+                search(p, bentTurns, bentF, bentLens, SearchAxes::Overlap, loops ? whole : halves, &dense);
             if (moved[size_t(i)] > kPolishPlaced * zoomed)
                 spread[size_t(i)] = SpreadOverOverlap(dense, bentF, bentLens, p, step);
-            refusing[size_t(i)] = loops ? search(p, turns, f, lens, SearchAxes::Photo, &dense) : moved[size_t(i)];
+            refusing[size_t(i)] =
+                loops ? search(p, turns, f, lens, SearchAxes::Photo, whole, &dense) : moved[size_t(i)];
         });
         bool off = false;
         for (size_t i = 0; i < pairs.size(); ++i) {

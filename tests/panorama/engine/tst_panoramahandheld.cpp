@@ -239,6 +239,14 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
         << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.33 << 1611 << true;
     QTest::newRow("column of 3, flowers in blur, upper pair turned about one end, another hand")
         << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.35 << 27508 << true;
+    // A dandelion seed in bokeh, and petals in blur, under focal lengths
+    // 8 % long, where no turn fits a whole overlap: placed where its
+    // overlap correlated best as a whole, a pair fitted its detailed half
+    // and came back 3.7 and 3.9 pixels off at its blurred end.
+    QTest::newRow("column of 3, seed in bokeh, overlap's blurred half weighed alike")
+        << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.34 << 1566 << true;
+    QTest::newRow("column of 3, flowers in blur, overlap's blurred half weighed alike")
+        << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.35 << 9513 << true;
     // Rippled water whose first two pairs block matching placed a ripple
     // or more off (190 to 214 px), where the features found them; the last
     // pair, which the features matched without agreeing on a place, kept
