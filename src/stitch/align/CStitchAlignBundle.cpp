@@ -683,8 +683,12 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
         return varA > 0.0 && varB > 0.0 ? (sab / n - (sa / n) * (sb / n)) / std::sqrt(varA * varB) : kNone;
     };
     // Where the halves weigh alike, the first `half` samples are one half
-    // and the rest the other; 0 where the overlap is weighed whole.
+    // and the rest the other; 0 where the overlap is weighed whole, as it
+    // is where a half holds too few samples to say.
     size_t half = weighs == SearchWeighs::Halves ? SplitHalves(&rayX, &rayY, &bandOf) : 0;
+    const size_t fewest = size_t(CStitchAlign::kMinimumSamples) / 2;
+    if (half < fewest || count - half < fewest)
+        half = 0;
     auto land = [&](const Mat3& turn, Scratch& t) {
         if (t.u.size() < count)
             t.u.resize(count), t.v.resize(count), t.ok.resize(count);
