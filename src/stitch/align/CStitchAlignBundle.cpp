@@ -962,6 +962,9 @@ int CStitchAlign::BundleAdjust(int working)
         return StitchOk;
     const int count = grid.m_lCount;
     const double zoom = std::ldexp(1.0, std::max(working, 0));
+    int longest = 0;
+    for (int i = 0; i < count; ++i)
+        longest = std::max({longest, grid.m_pElements[i].m_Pyramid.m_lWidth, grid.m_pElements[i].m_Pyramid.m_lHeight});
     std::vector<BundlePair> pairs;
     for (const NeighbourPair& np : NeighbourPairs(grid)) {
         CStitchElement* e = grid.GetElement(np.col, np.row);
@@ -997,6 +1000,19 @@ int CStitchAlign::BundleAdjust(int working)
             p.used = true;
             p.twins = m_UnplacedFeatureTwins[slot];
         }
+        // A row's or column's pair block matching placed on a layer above
+        // but not on this one keeps that layer's turn, spread over its
+        // overlap under the straight lens: else the set is never fitted,
+        // and its length and its other pairs' places stay the first
+        // guesses (a column of a leaf in bokeh, its lower pair along the
+        // leaf's smooth edge, came back 6.9 pixels off under a length 6 %
+        // long). The pair checks after the fit still judge it.
+        if (!p.used && grid.m_Style != StitchStyleTile && measured && defaulted && twins.m_lCount > 0) {
+            const CStitchTransform& carried = np.horizontal ? e->m_RightTransform : e->m_LowerTransform;
+            p.twins =
+                SpreadOverOverlap(FromTransform(carried), job->m_dFocalLength, Lens(), p, longest / kBundleSpread);
+            p.used = p.twins.size() >= 4 * 3;
+        }
         pairs.push_back(std::move(p));
     }
     int used = 0;
@@ -1020,9 +1036,6 @@ int CStitchAlign::BundleAdjust(int working)
         return true;
     });
 
-    int longest = 0;
-    for (int i = 0; i < count; ++i)
-        longest = std::max({longest, grid.m_pElements[i].m_Pyramid.m_lWidth, grid.m_pElements[i].m_Pyramid.m_lHeight});
     double f = job->m_dFocalLength;
     const double fMin = 0.25 * longest, fMax = 20.0 * longest;
 

@@ -247,6 +247,12 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
         << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.34 << 1566 << true;
     QTest::newRow("column of 3, flowers in blur, overlap's blurred half weighed alike")
         << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.35 << 9513 << true;
+    // A leaf in bokeh whose lower pair, along the leaf's smooth edge, block
+    // matching placed only on a layer above: the set was never fitted, and
+    // its upper pair, all bokeh, came back 6.9 pixels off under a focal
+    // length 6 % long.
+    QTest::newRow("column of 3, leaf in bokeh, lower pair placed on a layer above")
+        << MovingSubject::plasmaPhoto("FallenLeaf") << 1 << 1 << 3 << 0.35 << 27191 << true;
     // Rippled water whose first two pairs block matching placed a ripple
     // or more off (190 to 214 px), where the features found them; the last
     // pair, which the features matched without agreeing on a place, kept
