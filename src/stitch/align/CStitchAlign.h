@@ -334,7 +334,9 @@ public:
     // of every pair the photos themselves placed (Levenberg-Marquardt, the
     // twins weighed by Huber's rule beyond kBundleHuber pixels of the full
     // photos), once every pair of the grid has such twins and they join
-    // every photo. The fit starts from the focal length, of the one given
+    // every photo (a row's or column's pair placed on a layer above but
+    // not on the working one brings that layer's turn, spread over its
+    // overlap). The fit starts from the focal length, of the one given
     // and a scale kBundleFocalStep apart from a quarter to twenty times the
     // longest side, whose turns fitted alone leave the twins closest.
     // Columns of petals in bokeh whose first guess was up to six times the
