@@ -697,18 +697,16 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
         LandAll(l, rayX.data(), rayY.data(), count, t.u.data(), t.v.data(), t.ok.data());
     };
     auto halves = [&](const Scratch& t) { return std::make_pair(correlate(t, 0, half), correlate(t, half, count)); };
-    if (half > 0) {
-        land(*relative, scratch[0]);
-        const auto [one, other] = halves(scratch[0]);
-        if (!(one >= CStitchAlign::kPolishHalfFloor && other >= CStitchAlign::kPolishHalfFloor))
-            half = 0;
-    }
-    auto agreement = [&](const Mat3& turn, Scratch& t) {
-        land(turn, t);
+    // The measure of samples already landed for a turn.
+    auto measure = [&](const Scratch& t) {
         if (half == 0)
             return correlate(t, 0, count);
         const auto [one, other] = halves(t);
         return one == kNone || other == kNone ? kNone : 0.5 * (one + other);
+    };
+    auto agreement = [&](const Mat3& turn, Scratch& t) {
+        land(turn, t);
+        return measure(t);
     };
     double steps[3][3];
     SearchSteps(axes, *relative, f, zoom, p, rayX, rayY, steps);
@@ -719,7 +717,15 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
         return Mul(Turn(w), *relative);
     };
     double at[3] = {0.0, 0.0, 0.0};
-    double best = agreement(*relative, scratch[0]);
+    // The starting turn's samples, landed once, both decide whether the
+    // halves are weighed and give the measure to beat.
+    land(*relative, scratch[0]);
+    if (half > 0) {
+        const auto [one, other] = halves(scratch[0]);
+        if (!(one >= CStitchAlign::kPolishHalfFloor && other >= CStitchAlign::kPolishHalfFloor))
+            half = 0;
+    }
+    double best = measure(scratch[0]);
     if (best == kNone)
         return false;
     for (double step = first; step >= last; step /= 2.0) {
