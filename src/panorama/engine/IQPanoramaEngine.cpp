@@ -341,6 +341,9 @@ QImage IQPanoramaEngine::stitch(const QList<QString>& paths, QList<QString>& ord
         }
         if ((result == StitchPairMismatch || result == StitchPairUnmatched) && !tried.contains(paths)
             && !cancelled()) {
+            // A job the features told no order for is loaded as given and
+            // still unstitched.
+            result = 0;
             if (!loadedAsGiven) {
                 result = freshJob();
                 if (!m_pHandle)

@@ -290,6 +290,12 @@ void TestPanoramaHandHeld::findsTheOrder_data()
     QTest::newRow("row of 4, planks, subject moved") << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1
                                                      << 0.33 << 34 << QList<int>{0, 1, 2, 3}
                                                      << MovingSubject::plasmaPhoto("DarkestHour");
+    // Planks in fog, given in order: the ordering joined the last photo to
+    // the first (2 3 0 1), the features told no order (too few in fog),
+    // and the order given, which is right, was never tried.
+    QTest::newRow("row of 4, planks in fog, features tell no order")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.33 << 1169 << QList<int>{0, 1, 2, 3}
+        << QString();
 }
 
 void TestPanoramaHandHeld::findsTheOrder()
