@@ -166,6 +166,7 @@ int CStitchAlign::Run()
     job->m_UnmatchedNames.clear();
     m_PairConfirmed.clear();
     m_PairBlockClose.clear();
+    m_PairRivalled.clear();
     m_bBlocksRepeated = false;
     m_PairClose.clear();
     m_FeatureTwins.clear();

@@ -305,6 +305,14 @@ public:
     // the last pair 3.4, 32 and 56 px off, agreeing over 0.46 to 0.62 at
     // its block place and 0.65 to 1.0 after the fit; the one right
     // unconfirmed pair returned in such a set agreed over 1.0 at both.
+    // Nor, outside a tile, a pair with two places (m_PairRivalled): block
+    // matching's and the features', a repeat apart, both pass the pair
+    // check, and nothing in a row or column tells which is right. A column
+    // of water whose top pair block matching slid along the shore's edge
+    // (agreeing closely over 0.83) was joined 69 px off; the features'
+    // place, 57 px away, agreed over 0.31. In the rendered surveys (some
+    // 8,000 sets) no right row or column had such a pair; a right tile
+    // did, its loops holding it.
     int RequireConfirmedPairs();
     int SiftLayer() const { return LayerWithin(kSiftSize); }
     static constexpr int kSiftSize = 640;
@@ -322,6 +330,12 @@ public:
     static constexpr double kSiftRepeatClose = 0.9;
     static constexpr double kSiftCloseSlack = 0.1;
     static constexpr double kSiftPlaceSlack = 4.0;
+    // Two places of one pair at least this far apart (pixels of the
+    // features' layer, median of their twins) are a repeat of a pattern
+    // apart, not one place measured twice: the slid pair of water lay 57
+    // apart, right pairs whose features' consensus passed without standing
+    // 4.1 to 4.6.
+    static constexpr double kSiftRivalApart = 16.0;
     // Around every cell of a tile grid the pairs' turns must close: the
     // far photo reached along the top and then down must lie where it lies
     // reached down and then along, within kLoopMismatch pixels of the full
@@ -651,6 +665,11 @@ private:
     // agreed closely at block matching's place, before the features and
     // the set's fit; -1 where it was not judged.
     std::vector<double> m_PairBlockClose;
+    // Per pair from the last SecondOpinion: block matching's place passed
+    // the pair check, and the features made a consensus that passes it too
+    // but agrees too little to stand, a repeat away from it (farther than
+    // kSiftRivalApart).
+    std::vector<bool> m_PairRivalled;
     // Whether the last SecondOpinion moved a pair's place block matching
     // had measured to the features' place, a repeat away from it.
     bool m_bBlocksRepeated = false;

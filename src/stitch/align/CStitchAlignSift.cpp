@@ -185,6 +185,7 @@ int CStitchAlign::SecondOpinion(int working)
     m_FeatureTwins.assign(m_PairConfirmed.size(), {});
     m_UnplacedFeatureTwins.assign(m_PairConfirmed.size(), {});
     m_PairBlockClose.assign(m_PairConfirmed.size(), -1.0);
+    m_PairRivalled.assign(m_PairConfirmed.size(), false);
     m_bBlocksRepeated = false;
     if (job->m_Method == StitchMethodTelephoto || !(job->m_dFocalLength > 0.0))
         return StitchOk;
@@ -318,7 +319,13 @@ int CStitchAlign::SecondOpinion(int working)
         // places that both agree farther apart are a repeat apart.
         const double near = kSiftPlaceSlack * std::ldexp(1.0, std::max(siftLayer - working, 0));
         const PointTwinList& features = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
-        const bool nearKept = TwinsMedian(features, was.transform, e, n, job->m_dFocalLength, working) <= near;
+        const double apart = TwinsMedian(features, was.transform, e, n, job->m_dFocalLength, working);
+        const bool nearKept = apart <= near;
+        // Block matching's own place and the features' both pass the pair
+        // check, a repeat apart, and the features' agrees too little to
+        // stand: the pair has two places.
+        if (placed && !agrees && after.judged && !Refused(after) && apart > kSiftRivalApart * near / kSiftPlaceSlack)
+            m_PairRivalled[slot] = true;
         if (!agrees)
             confirmed = -1;
         else if (stands || nearKept)
@@ -372,7 +379,13 @@ int CStitchAlign::RequireConfirmedPairs()
     for (const NeighbourPair& p : NeighbourPairs(grid)) {
         const CStitchElement* e = grid.GetElement(p.col, p.row);
         const size_t slot = PairSlot(p.col, p.row, p.horizontal);
-        if (!e || p.WithItself() || slot >= m_PairConfirmed.size() || m_PairConfirmed[slot] < 0)
+        if (!e || p.WithItself() || slot >= m_PairConfirmed.size())
+            continue;
+        if (grid.m_Style != StitchStyleTile && slot < m_PairRivalled.size() && m_PairRivalled[slot]) {
+            alone[size_t(p.row * grid.m_lCols + p.col)] = true;
+            alone[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
+        }
+        if (m_PairConfirmed[slot] < 0)
             continue;
         ++pairs;
         if (m_PairConfirmed[slot] == 1)

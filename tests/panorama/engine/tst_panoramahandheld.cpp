@@ -261,6 +261,13 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
         << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1 << 0.33 << 15051 << false;
     QTest::newRow("row of 4, rippled water, last pair on block matching alone, another hand")
         << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1 << 0.35 << 27048 << false;
+    // Water whose top pair block matching slid 58 pixels along the shore's
+    // edge, where the overlap agrees closely over 0.83: the features' place,
+    // 57 pixels from it, passes the pair check but agrees over 0.31 only,
+    // and nothing in a column of three tells the two apart. It was joined
+    // 69 pixels off.
+    QTest::newRow("column of 3, water, top pair slid along the shore")
+        << MovingSubject::plasmaPhoto("BytheWater") << 1 << 1 << 3 << 0.35 << 63048 << false;
 }
 
 void TestPanoramaHandHeld::stitchesOrRefuses()
