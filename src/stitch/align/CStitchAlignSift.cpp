@@ -376,23 +376,24 @@ int CStitchAlign::RequireConfirmedPairs()
     std::vector<bool> named(size_t(std::max(grid.m_lCols * grid.m_lRows, 0)), false);
     std::vector<bool> alone(named.size(), false);
     int pairs = 0, unconfirmed = 0;
+    auto mark = [&grid](std::vector<bool>& cells, const NeighbourPair& p) {
+        cells[size_t(p.row * grid.m_lCols + p.col)] = true;
+        cells[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
+    };
     for (const NeighbourPair& p : NeighbourPairs(grid)) {
         const CStitchElement* e = grid.GetElement(p.col, p.row);
         const size_t slot = PairSlot(p.col, p.row, p.horizontal);
         if (!e || p.WithItself() || slot >= m_PairConfirmed.size())
             continue;
-        if (grid.m_Style != StitchStyleTile && slot < m_PairRivalled.size() && m_PairRivalled[slot]) {
-            alone[size_t(p.row * grid.m_lCols + p.col)] = true;
-            alone[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
-        }
+        if (grid.m_Style != StitchStyleTile && slot < m_PairRivalled.size() && m_PairRivalled[slot])
+            mark(alone, p);
         if (m_PairConfirmed[slot] < 0)
             continue;
         ++pairs;
         if (m_PairConfirmed[slot] == 1)
             continue;
         ++unconfirmed;
-        named[size_t(p.row * grid.m_lCols + p.col)] = true;
-        named[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
+        mark(named, p);
         const PointTwinList& twins = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
         // A share measured for the pair (not -1) that falls short.
         auto under = [slot](const std::vector<double>& shares, double least) {
@@ -401,10 +402,8 @@ int CStitchAlign::RequireConfirmedPairs()
         const bool loose = m_bBlocksRepeated
             ? under(m_PairClose, kSiftRepeatClose) || under(m_PairBlockClose, kSiftRepeatClose)
             : under(m_PairClose, kSiftMinimumClose);
-        if (grid.m_Style != StitchStyleTile && (twins.m_lCount < kSiftMinimumTwins || loose)) {
-            alone[size_t(p.row * grid.m_lCols + p.col)] = true;
-            alone[size_t(p.nextRow * grid.m_lCols + p.nextCol)] = true;
-        }
+        if (grid.m_Style != StitchStyleTile && (twins.m_lCount < kSiftMinimumTwins || loose))
+            mark(alone, p);
     }
     if (std::find(alone.begin(), alone.end(), true) != alone.end()) {
         NameUnmatched(alone);
