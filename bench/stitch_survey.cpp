@@ -529,7 +529,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     bool sample = false, heldOut = false, independent = false, probes = false, fresh = false, all = false,
          listOnly = false,
-         verbose = false, withOpenCv = true;
+         verbose = false, withOpenCv = true, vignetting = true;
     QString only, keep;
     int threads = 0, seed = 1100;
     for (int i = 1; i < argc; ++i) {
@@ -552,6 +552,8 @@ int main(int argc, char** argv)
             verbose = true;
         else if (arg == "--no-opencv")
             withOpenCv = false;
+        else if (arg == "--no-vignetting")
+            vignetting = false;
         else if (arg == "--only" && i + 1 < argc)
             only = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--views" && i + 1 < argc)
@@ -563,7 +565,7 @@ int main(int argc, char** argv)
         else {
             std::fprintf(stderr,
                          "usage: %s [--sample] [--held-out | --all | --independent | --probes | --fresh [--seed N]] [--only TEXT] [--threads N] "
-                         "[--no-opencv] [--list] [--verbose] [--views FOLDER]\n",
+                         "[--no-opencv] [--no-vignetting] [--list] [--verbose] [--views FOLDER]\n",
                          argv[0]);
             return 2;
         }
@@ -602,6 +604,9 @@ int main(int argc, char** argv)
         if (!only.isEmpty() && !plan.name.contains(only))
             continue;
         sets << plan;
+        // As a phone's photos, whose lens fall-off the camera corrects.
+        if (!vignetting)
+            sets.last().setup.vignetting = 0.0;
     }
     if (sample) {
         // About ten, evenly apart: with nine sets a photograph the steps fall

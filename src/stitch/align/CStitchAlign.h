@@ -102,6 +102,12 @@ public:
     // place is a clear minimum, near 1 or below where the overlap is flat
     // or the place is wrong. 0 when the pair cannot be carried or shares
     // fewer than kMinimumSamples pixels in place, or in no moved place.
+    // A dip of kMinimumDip or more is also 0 where a nearer move (up to
+    // 2 kDipNearStep pixels along and across) or a turn of the neighbour
+    // about its axis (up to 2 kDipTurnStep degrees), alone or together,
+    // brings the difference under kDipNearShare of the one in place: the
+    // shapes meet elsewhere, and a guessed place, which has no turn of its
+    // own, lies there only by chance.
     double PlacementDip(int col, int row, bool horizontal, int layer);
     // PlacementDip of every pair (its col, row and horizontal) at once, the
     // pairs side by side.
@@ -109,6 +115,27 @@ public:
     static constexpr int kPlacementShift = 8;
     static constexpr int kBroadRadius = 3;
     static constexpr double kDifferenceFloor = 0.5;
+    // Moves each guessed pair's model (one block matching did not place,
+    // or placed where the agreement could not judge it) to where its
+    // overlap's broad shapes meet nearby: a step at a time to the nearer
+    // move or turn of PlacementDip that meets more closely, at most
+    // kSettleRounds steps. The pairs side by side; true for each pair
+    // moved.
+    //
+    // A pair so moved stands only on a dip of kSettledDip or more. Rendered
+    // hand-held sets without vignetting (phones correct it in the camera),
+    // 3,000 of them from the survey's tuning photographs: the guessed pairs
+    // that stood on a dip of kMinimumDip after moving lay 3.3 to 7.9 pixels
+    // from the truth at dips of 2.3 to 6.0 (seven sets, blurred petals)
+    // and within 1.9 pixels at 7.7 (a column of bokeh); the out-of-focus
+    // column of the tests, listed bottom up, moves a pixel and a degree
+    // to a dip of 11.4. Unmoved, none of them was where its shapes meet.
+    std::vector<bool> SettleGuessedPlaces(const std::vector<NeighbourPair>& pairs, int layer);
+    static constexpr int kSettleRounds = 4;
+    static constexpr double kSettledDip = 6.5;
+    static constexpr int kDipNearStep = 2;
+    static constexpr double kDipTurnStep = 0.5;
+    static constexpr double kDipNearShare = 0.9;
 
     // How a neighbour pair agrees with its own model. The neighbour's
     // pixels are carried into the element through the pair's model (its

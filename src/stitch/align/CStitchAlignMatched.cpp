@@ -39,10 +39,14 @@ int CStitchAlign::RequireMatchedPairs()
         else
             unjudged.push_back(p);
     }
+    // A row's, column's or ring's guessed pair is first moved to where its
+    // overlap's shapes meet; a tile's pairs are held to the set's fit.
+    const std::vector<bool> moved = grid.m_Style != StitchStyleTile ? SettleGuessedPlaces(unjudged, layer)
+                                                                     : std::vector<bool>(unjudged.size(), false);
     const std::vector<double> dips = PlacementDips(unjudged, layer);
     for (size_t i = 0; i < unjudged.size(); ++i) {
         const NeighbourPair& p = unjudged[i];
-        if (dips[i] >= kMinimumDip)
+        if (dips[i] >= (moved[i] ? kSettledDip : kMinimumDip))
             standing.emplace_back(p.row * grid.m_lCols + p.col, p.nextRow * grid.m_lCols + p.nextCol);
         else
             weak.push_back(p);

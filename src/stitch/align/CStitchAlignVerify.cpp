@@ -140,6 +140,9 @@ private:
 struct CarriedPair
 {
     CStitchElement* element = nullptr;
+    // The neighbour's pixels worked on: width x height from (left, top).
+    int left = 0;
+    int top = 0;
     int width = 0;
     int height = 0;
     std::vector<float> carried;
@@ -165,11 +168,23 @@ bool PairElements(const CStitchOptions* job, int col, int row, bool horizontal, 
     return false;
 }
 
+// A pair's model `m` with the neighbour turned by `turn` radians about its
+// own axis: its rays turned before the model takes them.
+void TurnModel(const double* m, double turn, double* out)
+{
+    const double c = std::cos(turn), s = std::sin(turn);
+    for (int r = 0; r < 3; ++r) {
+        out[3 * r] = m[3 * r] * c + m[3 * r + 1] * s;
+        out[3 * r + 1] = m[3 * r + 1] * c - m[3 * r] * s;
+        out[3 * r + 2] = m[3 * r + 2];
+    }
+}
+
 // CarryNeighbour on layer bitmaps the caller holds (imageA the element's,
 // imageB the neighbour's): it only reads them, so that pairs can be carried
 // side by side.
 int CarryHeld(const CStitchOptions* job, CStitchElement* e, CStitchElement* n, bool horizontal, int layer, double du,
-              double dv, const CImage& imageA, const CImage& imageB, CarriedPair* out)
+              double dv, double turn, const CImage& imageA, const CImage& imageB, CarriedPair* out)
 {
     *out = CarriedPair();
     out->element = e;
@@ -182,9 +197,15 @@ int CarryHeld(const CStitchOptions* job, CStitchElement* e, CStitchElement* n, b
     // Where each of the neighbour's pixels lies in the element under the
     // pair's model, and the element's grey there.
     const CStitchTransform& model = horizontal ? e->m_RightTransform : e->m_LowerTransform;
-    const double* m = model.m_Matrix;
     const double zoom = std::ldexp(1.0, layer);
     const bool telephoto = job->m_Method == StitchMethodTelephoto;
+    // A telephoto map has no axis to turn about.
+    double turned[9];
+    const double* m = model.m_Matrix;
+    if (turn != 0.0 && !telephoto) {
+        TurnModel(m, turn, turned);
+        m = turned;
+    }
     // A telephoto map's shift is in pixels of the layer it was last fitted on.
     const double shiftScale = std::ldexp(1.0, std::max(job->m_lWorkingLayer, 0) - layer);
     const double f = -job->m_dFocalLength / zoom;
@@ -231,7 +252,7 @@ int CarryHeld(const CStitchOptions* job, CStitchElement* e, CStitchElement* n, b
     left = std::max(left - kStep, 0), top = std::max(top - kStep, 0);
     right = std::min(right + kStep, b.width - 1), bottom = std::min(bottom + kStep, b.height - 1);
     const int w = right - left + 1, h = bottom - top + 1;
-    out->width = w, out->height = h;
+    out->left = left, out->top = top, out->width = w, out->height = h;
     std::vector<float>& carried = out->carried;
     std::vector<float>& seen = out->seen;
     std::vector<unsigned char>& both = out->both;
@@ -264,10 +285,11 @@ int CarryHeld(const CStitchOptions* job, CStitchElement* e, CStitchElement* n, b
 }
 
 // The pair of element (col, row) and its right or lower neighbour, the
-// model moved by (du, dv) pixels of the layer in the element. 0, or -3 when
-// either is missing or a layer bitmap cannot be had.
+// model moved by (du, dv) pixels of the layer in the element and the
+// neighbour turned by `turn` radians about its axis. 0, or -3 when either is
+// missing or a layer bitmap cannot be had.
 int CarryNeighbour(const CStitchOptions* job, int col, int row, bool horizontal, int layer, double du, double dv,
-                   CarriedPair* out)
+                   double turn, CarriedPair* out)
 {
     CStitchElement* e = nullptr;
     CStitchElement* n = nullptr;
@@ -279,7 +301,7 @@ int CarryNeighbour(const CStitchOptions* job, int col, int row, bool horizontal,
     LayerHold holdA(e, layer), holdB(n, layer);
     if (!holdA.Ok() || !holdB.Ok())
         return StitchBadArgument;
-    return CarryHeld(job, e, n, horizontal, layer, du, dv, holdA.Image(), holdB.Image(), out);
+    return CarryHeld(job, e, n, horizontal, layer, du, dv, turn, holdA.Image(), holdB.Image(), out);
 }
 
 // The agreement figures of a carried pair, all but kept.
@@ -446,8 +468,8 @@ public:
         }
     }
 
-    // CarryNeighbour of pair i, its model moved by (du, dv).
-    int Carry(size_t i, double du, double dv, CarriedPair* out) const
+    // CarryNeighbour of pair i, its model moved by (du, dv) and turned.
+    int Carry(size_t i, double du, double dv, double turn, CarriedPair* out) const
     {
         const Pair& h = m_Pairs[i];
         if (!h.e)
@@ -456,7 +478,7 @@ public:
         LayerHold& b = *m_Holds.at(h.n);
         if (!a.Ok() || !b.Ok())
             return StitchBadArgument;
-        return CarryHeld(m_pJob, h.e, h.n, h.horizontal, m_lLayer, du, dv, a.Image(), b.Image(), out);
+        return CarryHeld(m_pJob, h.e, h.n, h.horizontal, m_lLayer, du, dv, turn, a.Image(), b.Image(), out);
     }
 
 private:
@@ -472,37 +494,67 @@ private:
     std::map<CStitchElement*, std::unique_ptr<LayerHold>> m_Holds;
 };
 
+constexpr double kNotShared = -1.0;
+
+// The root mean square difference of a pair's two images' broad band, the
+// neighbour's exposure matched to the element's, with the model moved by
+// (du, dv) and turned by `turn`; kNotShared when the two share too few
+// pixels there. The pair carried by `carry` as in DipOf.
+template <typename Carry>
+double BroadDifference(const Carry& carry, double du, double dv, double turn)
+{
+    using Align = CStitchAlign;
+    CarriedPair pair;
+    if (carry(du, dv, turn, &pair) || pair.width == 0)
+        return kNotShared;
+    const int w = pair.width, h = pair.height;
+    const BoxSums sumsA(pair.carried, pair.both, w, h), sumsB(pair.seen, pair.both, w, h);
+    double a = 0.0, b = 0.0, ab = 0.0, aa = 0.0, bb = 0.0;
+    int n = 0;
+    for (int y = Align::kBroadRadius; y < h - Align::kBroadRadius; ++y)
+        for (int x = Align::kBroadRadius; x < w - Align::kBroadRadius; ++x) {
+            if (!pair.both[size_t(y) * size_t(w) + size_t(x)] || !sumsA.Full(x, y, Align::kBroadRadius))
+                continue;
+            const double da = sumsA.Mean(x, y, Align::kBroadRadius), db = sumsB.Mean(x, y, Align::kBroadRadius);
+            a += da, b += db, ab += da * db, aa += da * da, bb += db * db, ++n;
+        }
+    if (n < Align::kMinimumSamples)
+        return kNotShared;
+    const double gain = b > 0.0 ? a / b : 1.0;
+    return std::sqrt(std::max(0.0, (aa - 2.0 * gain * ab + gain * gain * bb) / n));
+}
+
+// The nearer moves and turns a guessed place is judged against (see
+// CStitchAlign::PlacementDip): the smallest broad difference among them
+// and where it lies; kNotShared where none is shared.
+template <typename Carry>
+double NearestMove(const Carry& carry, double* du, double* dv, double* turn)
+{
+    using Align = CStitchAlign;
+    constexpr double kDegree = 3.14159265358979323846 / 180.0;
+    double best = kNotShared;
+    for (int t = -2; t <= 2; ++t)
+        for (int v = -2; v <= 2; ++v)
+            for (int u = -2; u <= 2; ++u) {
+                if (t == 0 && u == 0 && v == 0)
+                    continue;
+                const double mu = u * Align::kDipNearStep, mv = v * Align::kDipNearStep;
+                const double mt = t * Align::kDipTurnStep * kDegree;
+                const double moved = BroadDifference(carry, mu, mv, mt);
+                if (moved >= 0.0 && (best < 0.0 || moved < best))
+                    best = moved, *du = mu, *dv = mv, *turn = mt;
+            }
+    return best;
+}
+
 // How plainly a pair's model puts the neighbour where the broad shapes
 // meet (see CStitchAlign::PlacementDip), the pair carried by `carry`
-// (du, dv, CarriedPair*) -> code.
+// (du, dv, turn, CarriedPair*) -> code.
 template <typename Carry>
 double DipOf(bool horizontal, const Carry& carry)
 {
     using Align = CStitchAlign;
-    // The root mean square difference of the two images' broad band, the
-    // neighbour's exposure matched to the element's, with the model moved
-    // by (du, dv); kNotShared when the two share too few pixels there.
-    constexpr double kNotShared = -1.0;
-    auto difference = [&](double du, double dv) {
-        CarriedPair pair;
-        if (carry(du, dv, &pair) || pair.width == 0)
-            return kNotShared;
-        const int w = pair.width, h = pair.height;
-        const BoxSums sumsA(pair.carried, pair.both, w, h), sumsB(pair.seen, pair.both, w, h);
-        double a = 0.0, b = 0.0, ab = 0.0, aa = 0.0, bb = 0.0;
-        int n = 0;
-        for (int y = Align::kBroadRadius; y < h - Align::kBroadRadius; ++y)
-            for (int x = Align::kBroadRadius; x < w - Align::kBroadRadius; ++x) {
-                if (!pair.both[size_t(y) * size_t(w) + size_t(x)] || !sumsA.Full(x, y, Align::kBroadRadius))
-                    continue;
-                const double da = sumsA.Mean(x, y, Align::kBroadRadius), db = sumsB.Mean(x, y, Align::kBroadRadius);
-                a += da, b += db, ab += da * db, aa += da * da, bb += db * db, ++n;
-            }
-        if (n < Align::kMinimumSamples)
-            return kNotShared;
-        const double gain = b > 0.0 ? a / b : 1.0;
-        return std::sqrt(std::max(0.0, (aa - 2.0 * gain * ab + gain * gain * bb) / n));
-    };
+    auto difference = [&](double du, double dv) { return BroadDifference(carry, du, dv, 0.0); };
     const double here = difference(0.0, 0.0);
     if (here < 0.0)
         return 0.0;
@@ -516,7 +568,17 @@ double DipOf(bool horizontal, const Carry& carry)
         }
     if (nearest < 0.0)
         return 0.0;
-    return nearest / std::max(here, Align::kDifferenceFloor);
+    const double floored = std::max(here, Align::kDifferenceFloor);
+    const double dip = nearest / floored;
+    if (dip < Align::kMinimumDip)
+        return dip;
+    // A place the moves above leave clearly lowest can still lie a few
+    // pixels or a turn of the camera from where the shapes meet: a guessed
+    // place has no turn of its own, and hand-held photos do. A nearer move
+    // or turn that meets more closely says the place is not theirs.
+    double du = 0.0, dv = 0.0, turn = 0.0;
+    const double moved = NearestMove(carry, &du, &dv, &turn);
+    return moved >= 0.0 && moved < Align::kDipNearShare * floored ? 0.0 : dip;
 }
 
 } // namespace
@@ -527,7 +589,7 @@ int CStitchAlign::MeasurePair(int col, int row, bool horizontal, int layer, Pair
         return StitchBadArgument;
     *out = PairAgreement();
     CarriedPair pair;
-    if (const int code = CarryNeighbour(m_pOptions, col, row, horizontal, layer, 0.0, 0.0, &pair))
+    if (const int code = CarryNeighbour(m_pOptions, col, row, horizontal, layer, 0.0, 0.0, 0.0, &pair))
         return code;
     if (pair.width == 0)
         return StitchOk; // nothing carried, nothing judged
@@ -546,7 +608,7 @@ void CStitchAlign::MeasurePairs(const std::vector<NeighbourPair>& pairs, int lay
             first(size_t(i));
         CarriedPair pair;
         int& code = (*codes)[size_t(i)];
-        code = held.Carry(size_t(i), 0.0, 0.0, &pair);
+        code = held.Carry(size_t(i), 0.0, 0.0, 0.0, &pair);
         if (code == StitchOk && pair.width > 0)
             JudgePair(pair, pairs[size_t(i)].horizontal, &(*out)[size_t(i)]);
     });
@@ -622,8 +684,8 @@ int CStitchAlign::VerifyPairs()
 
 double CStitchAlign::PlacementDip(int col, int row, bool horizontal, int layer)
 {
-    return DipOf(horizontal, [&](double du, double dv, CarriedPair* pair) {
-        return CarryNeighbour(m_pOptions, col, row, horizontal, layer, du, dv, pair);
+    return DipOf(horizontal, [&](double du, double dv, double turn, CarriedPair* pair) {
+        return CarryNeighbour(m_pOptions, col, row, horizontal, layer, du, dv, turn, pair);
     });
 }
 
@@ -632,11 +694,113 @@ std::vector<double> CStitchAlign::PlacementDips(const std::vector<NeighbourPair>
     std::vector<double> dips(pairs.size(), 0.0);
     const HeldPairs held(m_pOptions, pairs, layer);
     StitchThreads::For(int(pairs.size()), [&](int i) {
-        dips[size_t(i)] = DipOf(pairs[size_t(i)].horizontal, [&](double du, double dv, CarriedPair* pair) {
-            return held.Carry(size_t(i), du, dv, pair);
+        dips[size_t(i)] = DipOf(pairs[size_t(i)].horizontal, [&](double du, double dv, double turn, CarriedPair* pair) {
+            return held.Carry(size_t(i), du, dv, turn, pair);
         });
     });
     return dips;
+}
+
+namespace {
+
+// The pair's model (element e, its right or lower neighbour n) moved as
+// CarryHeld carries it moved: the neighbour turned by `turn` about its
+// axis, then the middle of the pixels both share on `layer` (as `pair`
+// carried them in place) moved by (du, dv) pixels in the element.
+void MoveModel(const CStitchOptions* job, CStitchElement* e, const CStitchElement* n, bool horizontal, int layer,
+               const CarriedPair& pair, double du, double dv, double turn)
+{
+    double* m = (horizontal ? e->m_RightTransform : e->m_LowerTransform).m_Matrix;
+    const double zoom = std::ldexp(1.0, layer);
+    const double f = -job->m_dFocalLength / zoom;
+    const double cxA = (e->m_Pyramid.m_lWidth - 1) / 2.0 / zoom, cyA = (e->m_Pyramid.m_lHeight - 1) / 2.0 / zoom;
+    const double cxB = (n->m_Pyramid.m_lWidth - 1) / 2.0 / zoom, cyB = (n->m_Pyramid.m_lHeight - 1) / 2.0 / zoom;
+    double turned[9];
+    TurnModel(m, turn, turned);
+    double sx = 0.0, sy = 0.0;
+    std::int64_t k = 0;
+    for (int y = 0; y < pair.height; ++y)
+        for (int x = 0; x < pair.width; ++x)
+            if (pair.both[size_t(y) * size_t(pair.width) + size_t(x)])
+                sx += pair.left + x, sy += pair.top + y, ++k;
+    if (k == 0)
+        return;
+    const double ray[3] = {sx / double(k) - cxB, sy / double(k) - cyB, f};
+    double w[3];
+    for (int r = 0; r < 3; ++r)
+        w[r] = turned[3 * r] * ray[0] + turned[3 * r + 1] * ray[1] + turned[3 * r + 2] * ray[2];
+    if (!(w[2] < 0.0))
+        return;
+    // The element's ray through the middle now and through where it moves
+    // (each a positive multiple of the model's ray there), and the turn of
+    // the element's frame from one to the other.
+    const double u = w[0] / w[2] * f, v = w[1] / w[2] * f;
+    double from[3] = {u, v, f}, to[3] = {u + du, v + dv, f};
+    for (double* d : {from, to}) {
+        const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        d[0] /= length, d[1] /= length, d[2] /= length;
+    }
+    double axis[3] = {from[1] * to[2] - from[2] * to[1], from[2] * to[0] - from[0] * to[2],
+                      from[0] * to[1] - from[1] * to[0]};
+    const double sine = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    const double cosine = from[0] * to[0] + from[1] * to[1] + from[2] * to[2];
+    double R[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+    if (sine > 1e-12) {
+        for (double& a : axis)
+            a /= sine;
+        // Rodrigues: I + sin K + (1 - cos) K^2, K the axis's cross matrix.
+        const double K[9] = {0.0, -axis[2], axis[1], axis[2], 0.0, -axis[0], -axis[1], axis[0], 0.0};
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 3; ++col) {
+                double k2 = 0.0;
+                for (int j = 0; j < 3; ++j)
+                    k2 += K[3 * r + j] * K[3 * j + col];
+                R[3 * r + col] += sine * K[3 * r + col] + (1.0 - cosine) * k2;
+            }
+    }
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col)
+            m[3 * r + col] =
+                R[3 * r] * turned[col] + R[3 * r + 1] * turned[3 + col] + R[3 * r + 2] * turned[6 + col];
+}
+
+} // namespace
+
+std::vector<bool> CStitchAlign::SettleGuessedPlaces(const std::vector<NeighbourPair>& pairs, int layer)
+{
+    CStitchOptions* job = m_pOptions;
+    std::vector<bool> moved(pairs.size(), false);
+    if (job->m_Method == StitchMethodTelephoto || !(job->m_dFocalLength > 0.0) || pairs.empty())
+        return moved;
+    const HeldPairs held(job, pairs, layer);
+    // Each pair moves only its own model. (A vector<bool> packs its bits,
+    // so the pairs' flags are gathered apart.)
+    std::vector<char> steps(pairs.size(), 0);
+    StitchThreads::For(int(pairs.size()), [&](int i) {
+        const NeighbourPair& p = pairs[size_t(i)];
+        CStitchElement* e = nullptr;
+        CStitchElement* n = nullptr;
+        if (!PairElements(job, p.col, p.row, p.horizontal, &e, &n))
+            return;
+        auto carry = [&](double du, double dv, double turn, CarriedPair* pair) {
+            return held.Carry(size_t(i), du, dv, turn, pair);
+        };
+        for (int round = 0; round < kSettleRounds; ++round) {
+            CarriedPair pair;
+            if (carry(0.0, 0.0, 0.0, &pair) || pair.width == 0)
+                return;
+            const double here = BroadDifference(carry, 0.0, 0.0, 0.0);
+            double du = 0.0, dv = 0.0, turn = 0.0;
+            const double nearest = NearestMove(carry, &du, &dv, &turn);
+            if (here < 0.0 || nearest < 0.0 || nearest >= kDipNearShare * std::max(here, kDifferenceFloor))
+                return;
+            MoveModel(job, e, n, p.horizontal, layer, pair, du, dv, turn);
+            steps[size_t(i)] = 1;
+        }
+    });
+    for (size_t i = 0; i < pairs.size(); ++i)
+        moved[i] = steps[i] != 0;
+    return moved;
 }
 
 int CStitchAlign::MeasureShift(CStitchElement* e, CStitchElement* n, int layer, int dx, int dy, PairAgreement* out)

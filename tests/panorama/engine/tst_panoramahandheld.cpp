@@ -25,6 +25,8 @@ private slots:
     void findsTheOrder();
     void subjectDrawsNoWrongJoin_data();
     void subjectDrawsNoWrongJoin();
+    void guessedPairWithoutFallOff_data();
+    void guessedPairWithoutFallOff();
 
 private:
     // The columns that say which set is rendered: scene, style, cols, rows,
@@ -36,7 +38,9 @@ private:
     // kept and every pair within 3 pixels of the render's truth. A subject
     // photo moves an egg-shaped cut-out of it through the overlap of views
     // 1 and 2.
-    void stitchAndJudge(bool joinable, QList<int> given, const QString& subject);
+    // The views' corners darker by `vignetting` (0.3, half a stop, as the
+    // sets' own; 0 as a phone's corrected photos).
+    void stitchAndJudge(bool joinable, QList<int> given, const QString& subject, double vignetting = 0.3);
 };
 
 void TestPanoramaHandHeld::addSetColumns()
@@ -276,6 +280,31 @@ void TestPanoramaHandHeld::stitchesOrRefuses()
     stitchAndJudge(joinable, {}, QString());
 }
 
+void TestPanoramaHandHeld::guessedPairWithoutFallOff_data()
+{
+    addSetColumns();
+    QTest::addColumn<bool>("joinable");
+    // Photos whose corners are as bright as their middle, in rows and
+    // columns where block matching found nothing in one overlap of blur
+    // and the pair's place was guessed. The guess stood where the broad
+    // shapes were clearly lowest 8 pixels either way, but they met a few
+    // pixels and a turn of the camera from it: joined 18, 15 and 10 pixels
+    // off. Moved to where they meet, the bokeh of the first comes within 2
+    // pixels; the petals of the others meet too loosely to say where.
+    QTest::newRow("column of 3, bokeh, a pair guessed")
+        << MovingSubject::matePhoto("FreshFlower.jpg") << 1 << 1 << 3 << 0.34 << 83 << true;
+    QTest::newRow("column of 3, bokeh, a pair guessed, another hand")
+        << MovingSubject::matePhoto("FreshFlower.jpg") << 1 << 1 << 3 << 0.35 << 89 << false;
+    QTest::newRow("row of 4, flowers in blur, a pair guessed")
+        << MovingSubject::matePhoto("YellowFlower.jpg") << 0 << 4 << 1 << 0.37 << 9510 << false;
+}
+
+void TestPanoramaHandHeld::guessedPairWithoutFallOff()
+{
+    QFETCH(bool, joinable);
+    stitchAndJudge(joinable, {}, QString(), 0.0);
+}
+
 void TestPanoramaHandHeld::findsTheOrder_data()
 {
     addSetColumns();
@@ -333,7 +362,7 @@ void TestPanoramaHandHeld::subjectDrawsNoWrongJoin()
     stitchAndJudge(false, {}, subject);
 }
 
-void TestPanoramaHandHeld::stitchAndJudge(bool joinable, QList<int> given, const QString& subject)
+void TestPanoramaHandHeld::stitchAndJudge(bool joinable, QList<int> given, const QString& subject, double vignetting)
 {
     QFETCH(QString, scene);
     QFETCH(int, style);
@@ -345,6 +374,7 @@ void TestPanoramaHandHeld::stitchAndJudge(bool joinable, QList<int> given, const
     setup.overlap = overlap;
     setup.maxRoll = 2.5;
     setup.variant = variant;
+    setup.vignetting = vignetting;
     if (!subject.isEmpty()) {
         setup.subjectPhoto = subject;
         setup.shape = MovingSubject::Shape::Egg;

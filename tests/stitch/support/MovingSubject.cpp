@@ -343,10 +343,10 @@ void MovingSubject::finish()
         QImage image(w, h, QImage::Format_RGB32);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                // Vignetting: the corners 30 % darker (half a stop).
+                // Vignetting: the corners darker by the setup's share.
                 const double r2 = ((x - (w - 1) / 2.0) * (x - (w - 1) / 2.0) + (y - (h - 1) / 2.0) * (y - (h - 1) / 2.0))
                                   / halfDiagonal2;
-                const double light = gain * (1.0 - 0.3 * r2);
+                const double light = gain * (1.0 - m_setup.vignetting * r2);
                 const QRgb p = m_clean[i].pixel(x, y);
                 auto channel = [&](int v) { return std::clamp(int(v * light + noise(random) + 0.5), 0, 255); };
                 const int r = channel(qRed(p)), g = channel(qGreen(p)), b = channel(qBlue(p));

@@ -47,6 +47,10 @@ public:
         // tests' sets), so that many sets need not repeat one hand.
         double maxRoll = 1.0;
         int variant = 0;
+        // How much darker the corners are than the middle (0.3: half a
+        // stop); 0 for a camera that corrects its lens's fall-off, as
+        // phones do.
+        double vignetting = 0.3;
 
         // The tests' sets: views 480 wide sharing 40 % (45 % in a column),
         // no subject.
