@@ -1,5 +1,7 @@
 #include "stitch/align/CStitchAlign.h"
 
+#include "stitch/geometry/CCoordinate.h"
+
 #include "stitch/image/CImage.h"
 #include "stitch/job/CStitchElement.h"
 #include "stitch/job/CStitchOptions.h"
@@ -168,16 +170,14 @@ bool PairElements(const CStitchOptions* job, int col, int row, bool horizontal, 
     return false;
 }
 
-// A pair's model `m` with the neighbour turned by `turn` radians about its
-// own axis: its rays turned before the model takes them.
-void TurnModel(const double* m, double turn, double* out)
+// A pair's model with the neighbour turned by `turn` radians about its own
+// axis: its rays turned before the model takes them.
+CStitchTransform TurnedModel(const CStitchTransform& model, double turn)
 {
-    const double c = std::cos(turn), s = std::sin(turn);
-    for (int r = 0; r < 3; ++r) {
-        out[3 * r] = m[3 * r] * c + m[3 * r + 1] * s;
-        out[3 * r + 1] = m[3 * r + 1] * c - m[3 * r] * s;
-        out[3 * r + 2] = m[3 * r + 2];
-    }
+    CStitchTransform roll;
+    double axis[3] = {0.0, 0.0, 1.0};
+    CCoordinate::AxisAngle2UOM(axis, roll.m_Matrix, turn);
+    return model.Multiple(&roll);
 }
 
 // CarryNeighbour on layer bitmaps the caller holds (imageA the element's,
@@ -200,12 +200,8 @@ int CarryHeld(const CStitchOptions* job, CStitchElement* e, CStitchElement* n, b
     const double zoom = std::ldexp(1.0, layer);
     const bool telephoto = job->m_Method == StitchMethodTelephoto;
     // A telephoto map has no axis to turn about.
-    double turned[9];
-    const double* m = model.m_Matrix;
-    if (turn != 0.0 && !telephoto) {
-        TurnModel(m, turn, turned);
-        m = turned;
-    }
+    const CStitchTransform turned = turn != 0.0 && !telephoto ? TurnedModel(model, turn) : model;
+    const double* m = turned.m_Matrix;
     // A telephoto map's shift is in pixels of the layer it was last fitted on.
     const double shiftScale = std::ldexp(1.0, std::max(job->m_lWorkingLayer, 0) - layer);
     const double f = -job->m_dFocalLength / zoom;
@@ -496,16 +492,13 @@ private:
 
 constexpr double kNotShared = -1.0;
 
-// The root mean square difference of a pair's two images' broad band, the
-// neighbour's exposure matched to the element's, with the model moved by
-// (du, dv) and turned by `turn`; kNotShared when the two share too few
-// pixels there. The pair carried by `carry` as in DipOf.
-template <typename Carry>
-double BroadDifference(const Carry& carry, double du, double dv, double turn)
+// The root mean square difference of a carried pair's two images' broad
+// band, the neighbour's exposure matched to the element's; kNotShared when
+// the two share too few pixels.
+double BroadDifferenceOf(const CarriedPair& pair)
 {
     using Align = CStitchAlign;
-    CarriedPair pair;
-    if (carry(du, dv, turn, &pair) || pair.width == 0)
+    if (pair.width == 0)
         return kNotShared;
     const int w = pair.width, h = pair.height;
     const BoxSums sumsA(pair.carried, pair.both, w, h), sumsB(pair.seen, pair.both, w, h);
@@ -524,11 +517,21 @@ double BroadDifference(const Carry& carry, double du, double dv, double turn)
     return std::sqrt(std::max(0.0, (aa - 2.0 * gain * ab + gain * gain * bb) / n));
 }
 
-// The nearer moves and turns a guessed place is judged against (see
-// CStitchAlign::PlacementDip): the smallest broad difference among them
-// and where it lies; kNotShared where none is shared.
+// BroadDifferenceOf the pair with the model moved by (du, dv) and turned by
+// `turn`, the pair carried by `carry` as in DipOf.
 template <typename Carry>
-double NearestMove(const Carry& carry, double* du, double* dv, double* turn)
+double BroadDifference(const Carry& carry, double du, double dv, double turn)
+{
+    CarriedPair pair;
+    return carry(du, dv, turn, &pair) ? kNotShared : BroadDifferenceOf(pair);
+}
+
+// Whether one of the nearer moves and turns a guessed place is judged
+// against (see CStitchAlign::PlacementDip) meets more closely than `here`,
+// the broad difference in place, allows; the closest such move then goes
+// to (du, dv, turn).
+template <typename Carry>
+bool MeetsCloserNearby(const Carry& carry, double here, double* du, double* dv, double* turn)
 {
     using Align = CStitchAlign;
     constexpr double kDegree = 3.14159265358979323846 / 180.0;
@@ -544,7 +547,7 @@ double NearestMove(const Carry& carry, double* du, double* dv, double* turn)
                 if (moved >= 0.0 && (best < 0.0 || moved < best))
                     best = moved, *du = mu, *dv = mv, *turn = mt;
             }
-    return best;
+    return here >= 0.0 && best >= 0.0 && best < Align::kDipNearShare * std::max(here, Align::kDifferenceFloor);
 }
 
 // How plainly a pair's model puts the neighbour where the broad shapes
@@ -568,8 +571,7 @@ double DipOf(bool horizontal, const Carry& carry)
         }
     if (nearest < 0.0)
         return 0.0;
-    const double floored = std::max(here, Align::kDifferenceFloor);
-    const double dip = nearest / floored;
+    const double dip = nearest / std::max(here, Align::kDifferenceFloor);
     if (dip < Align::kMinimumDip)
         return dip;
     // A place the moves above leave clearly lowest can still lie a few
@@ -577,8 +579,7 @@ double DipOf(bool horizontal, const Carry& carry)
     // place has no turn of its own, and hand-held photos do. A nearer move
     // or turn that meets more closely says the place is not theirs.
     double du = 0.0, dv = 0.0, turn = 0.0;
-    const double moved = NearestMove(carry, &du, &dv, &turn);
-    return moved >= 0.0 && moved < Align::kDipNearShare * floored ? 0.0 : dip;
+    return MeetsCloserNearby(carry, here, &du, &dv, &turn) ? 0.0 : dip;
 }
 
 } // namespace
@@ -710,13 +711,11 @@ namespace {
 void MoveModel(const CStitchOptions* job, CStitchElement* e, const CStitchElement* n, bool horizontal, int layer,
                const CarriedPair& pair, double du, double dv, double turn)
 {
-    double* m = (horizontal ? e->m_RightTransform : e->m_LowerTransform).m_Matrix;
+    CStitchTransform& model = horizontal ? e->m_RightTransform : e->m_LowerTransform;
     const double zoom = std::ldexp(1.0, layer);
     const double f = -job->m_dFocalLength / zoom;
-    const double cxA = (e->m_Pyramid.m_lWidth - 1) / 2.0 / zoom, cyA = (e->m_Pyramid.m_lHeight - 1) / 2.0 / zoom;
     const double cxB = (n->m_Pyramid.m_lWidth - 1) / 2.0 / zoom, cyB = (n->m_Pyramid.m_lHeight - 1) / 2.0 / zoom;
-    double turned[9];
-    TurnModel(m, turn, turned);
+    const CStitchTransform turned = TurnedModel(model, turn);
     double sx = 0.0, sy = 0.0;
     std::int64_t k = 0;
     for (int y = 0; y < pair.height; ++y)
@@ -727,41 +726,25 @@ void MoveModel(const CStitchOptions* job, CStitchElement* e, const CStitchElemen
         return;
     const double ray[3] = {sx / double(k) - cxB, sy / double(k) - cyB, f};
     double w[3];
-    for (int r = 0; r < 3; ++r)
-        w[r] = turned[3 * r] * ray[0] + turned[3 * r + 1] * ray[1] + turned[3 * r + 2] * ray[2];
+    turned.MultipleVector(ray, w);
     if (!(w[2] < 0.0))
         return;
     // The element's ray through the middle now and through where it moves
     // (each a positive multiple of the model's ray there), and the turn of
     // the element's frame from one to the other.
     const double u = w[0] / w[2] * f, v = w[1] / w[2] * f;
-    double from[3] = {u, v, f}, to[3] = {u + du, v + dv, f};
-    for (double* d : {from, to}) {
-        const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        d[0] /= length, d[1] /= length, d[2] /= length;
-    }
-    double axis[3] = {from[1] * to[2] - from[2] * to[1], from[2] * to[0] - from[0] * to[2],
-                      from[0] * to[1] - from[1] * to[0]};
+    const double from[3] = {u, v, f}, to[3] = {u + du, v + dv, f};
+    double axis[3];
+    CCoordinate::CrossProduct(from, to, axis);
     const double sine = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
     const double cosine = from[0] * to[0] + from[1] * to[1] + from[2] * to[2];
-    double R[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
-    if (sine > 1e-12) {
-        for (double& a : axis)
-            a /= sine;
-        // Rodrigues: I + sin K + (1 - cos) K^2, K the axis's cross matrix.
-        const double K[9] = {0.0, -axis[2], axis[1], axis[2], 0.0, -axis[0], -axis[1], axis[0], 0.0};
-        for (int r = 0; r < 3; ++r)
-            for (int col = 0; col < 3; ++col) {
-                double k2 = 0.0;
-                for (int j = 0; j < 3; ++j)
-                    k2 += K[3 * r + j] * K[3 * j + col];
-                R[3 * r + col] += sine * K[3 * r + col] + (1.0 - cosine) * k2;
-            }
+    if (!(sine > 1e-12 * cosine)) {
+        model = turned;
+        return;
     }
-    for (int r = 0; r < 3; ++r)
-        for (int col = 0; col < 3; ++col)
-            m[3 * r + col] =
-                R[3 * r] * turned[col] + R[3 * r + 1] * turned[3 + col] + R[3 * r + 2] * turned[6 + col];
+    CStitchTransform shift;
+    CCoordinate::AxisAngle2UOM(axis, shift.m_Matrix, std::atan2(sine, cosine));
+    model = shift.Multiple(&turned);
 }
 
 } // namespace
@@ -789,10 +772,8 @@ std::vector<bool> CStitchAlign::SettleGuessedPlaces(const std::vector<NeighbourP
             CarriedPair pair;
             if (carry(0.0, 0.0, 0.0, &pair) || pair.width == 0)
                 return;
-            const double here = BroadDifference(carry, 0.0, 0.0, 0.0);
             double du = 0.0, dv = 0.0, turn = 0.0;
-            const double nearest = NearestMove(carry, &du, &dv, &turn);
-            if (here < 0.0 || nearest < 0.0 || nearest >= kDipNearShare * std::max(here, kDifferenceFloor))
+            if (!MeetsCloserNearby(carry, BroadDifferenceOf(pair), &du, &dv, &turn))
                 return;
             MoveModel(job, e, n, p.horizontal, layer, pair, du, dv, turn);
             steps[size_t(i)] = 1;
