@@ -531,7 +531,8 @@ int main(int argc, char** argv)
          listOnly = false,
          verbose = false, withOpenCv = true, vignetting = true;
     QString only, keep;
-    int threads = 0, seed = 1100;
+    int threads = 0, seed = 1100, width = 0;
+    double magnify = 0.0;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "--sample")
@@ -562,10 +563,15 @@ int main(int argc, char** argv)
             threads = std::atoi(argv[++i]);
         else if (arg == "--seed" && i + 1 < argc)
             seed = std::atoi(argv[++i]);
+        else if (arg == "--width" && i + 1 < argc)
+            width = std::atoi(argv[++i]);
+        else if (arg == "--magnify" && i + 1 < argc)
+            magnify = std::atof(argv[++i]);
         else {
             std::fprintf(stderr,
                          "usage: %s [--sample] [--held-out | --all | --independent | --probes | --fresh [--seed N]] [--only TEXT] [--threads N] "
-                         "[--no-opencv] [--no-vignetting] [--list] [--verbose] [--views FOLDER]\n",
+                         "[--no-opencv] [--no-vignetting] [--width PIXELS] [--magnify TIMES] [--list] "
+                         "[--verbose] [--views FOLDER]\n",
                          argv[0]);
             return 2;
         }
@@ -607,6 +613,16 @@ int main(int argc, char** argv)
         // As a phone's photos, whose lens fall-off the camera corrects.
         if (!vignetting)
             sets.last().setup.vignetting = 0.0;
+        // Wider views keep the same scene in sight, the photograph enlarged
+        // (the renderer enlarges it at most 1.5 times, and repeats it
+        // mirrored beyond its edges). Enlarged alone, the scene is softer
+        // in every pixel, as a photo whose lens or processing blurs it.
+        if (width > 0) {
+            sets.last().setup.texels = double(sets.last().setup.width) / width;
+            sets.last().setup.width = width;
+        }
+        if (magnify > 0.0)
+            sets.last().setup.texels = 1.0 / magnify;
     }
     if (sample) {
         // About ten, evenly apart: with nine sets a photograph the steps fall

@@ -79,6 +79,9 @@ struct BundlePair
     std::vector<double> twins; // xa, ya, xb, yb per twin
     double cxA = 0, cyA = 0, cxB = 0, cyB = 0;
     bool used = true;
+    // Placed on a layer above and carried down: its twins are spread under
+    // the focal length given, and say nothing of it.
+    bool carried = false;
 };
 
 // A lens's barrel or pincushion in the fit: a photo's point m (from its
@@ -1018,6 +1021,7 @@ int CStitchAlign::BundleAdjust(int working)
             p.twins =
                 SpreadOverOverlap(FromTransform(carried), job->m_dFocalLength, Lens(), p, longest / kBundleSpread);
             p.used = p.twins.size() >= 4 * 3;
+            p.carried = p.used;
         }
         pairs.push_back(std::move(p));
     }
@@ -1029,6 +1033,15 @@ int CStitchAlign::BundleAdjust(int working)
     const bool loops = grid.m_Style == StitchStyleTile;
     if ((loops ? used < count : used < int(pairs.size())) || !Connected(count, pairs, -1))
         return StitchOk;
+    // Where every pair of a row or column was carried from a layer above,
+    // nothing in the set measures the focal length: it stays the guess it
+    // was given, and the whole overlaps' say is too flat to hold it (a
+    // column of a blurred leaf, 720 pixels wide, kept 5 times the true
+    // length and came out 40 pixels off). A ring's closure would still
+    // measure it.
+    const bool open = grid.m_Style == StitchStyleHorizontal || grid.m_Style == StitchStyleVertical;
+    if (open && std::all_of(pairs.begin(), pairs.end(), [](const BundlePair& p) { return !p.used || p.carried; }))
+        return StitchPairMismatch;
 
     // Starting turns along a spanning tree of the used pairs from the first
     // element, each pair's own model its step.

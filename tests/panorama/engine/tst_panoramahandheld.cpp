@@ -27,6 +27,8 @@ private slots:
     void subjectDrawsNoWrongJoin();
     void guessedPairWithoutFallOff_data();
     void guessedPairWithoutFallOff();
+    void pairsOnlyFromLayerAbove_data();
+    void pairsOnlyFromLayerAbove();
 
 private:
     // The columns that say which set is rendered: scene, style, cols, rows,
@@ -39,8 +41,10 @@ private:
     // photo moves an egg-shaped cut-out of it through the overlap of views
     // 1 and 2.
     // The views' corners darker by `vignetting` (0.3, half a stop, as the
-    // sets' own; 0 as a phone's corrected photos).
-    void stitchAndJudge(bool joinable, QList<int> given, const QString& subject, double vignetting = 0.3);
+    // sets' own; 0 as a phone's corrected photos), and `width` pixels wide
+    // (the scene enlarged to keep the survey's 480-pixel views' sight).
+    void stitchAndJudge(bool joinable, QList<int> given, const QString& subject, double vignetting = 0.3,
+                        int width = 480);
 };
 
 void TestPanoramaHandHeld::addSetColumns()
@@ -305,6 +309,22 @@ void TestPanoramaHandHeld::guessedPairWithoutFallOff()
     stitchAndJudge(joinable, {}, QString(), 0.0);
 }
 
+void TestPanoramaHandHeld::pairsOnlyFromLayerAbove_data()
+{
+    addSetColumns();
+    // A column of a ladybird's blurred leaf, 720 pixels wide, where block
+    // matching placed both pairs on a layer above only: nothing measured
+    // the focal length, which stayed 5 times the true one, and the column
+    // was joined 40 pixels off.
+    QTest::newRow("column of 3, blurred leaf, 720 wide")
+        << MovingSubject::matePhoto("LadyBird.jpg") << 1 << 1 << 3 << 0.35 << 134;
+}
+
+void TestPanoramaHandHeld::pairsOnlyFromLayerAbove()
+{
+    stitchAndJudge(false, {}, QString(), 0.3, 720);
+}
+
 void TestPanoramaHandHeld::findsTheOrder_data()
 {
     addSetColumns();
@@ -362,7 +382,8 @@ void TestPanoramaHandHeld::subjectDrawsNoWrongJoin()
     stitchAndJudge(false, {}, subject);
 }
 
-void TestPanoramaHandHeld::stitchAndJudge(bool joinable, QList<int> given, const QString& subject, double vignetting)
+void TestPanoramaHandHeld::stitchAndJudge(bool joinable, QList<int> given, const QString& subject, double vignetting,
+                                          int width)
 {
     QFETCH(QString, scene);
     QFETCH(int, style);
@@ -375,6 +396,8 @@ void TestPanoramaHandHeld::stitchAndJudge(bool joinable, QList<int> given, const
     setup.maxRoll = 2.5;
     setup.variant = variant;
     setup.vignetting = vignetting;
+    setup.texels = double(setup.width) / width;
+    setup.width = width;
     if (!subject.isEmpty()) {
         setup.subjectPhoto = subject;
         setup.shape = MovingSubject::Shape::Egg;

@@ -72,9 +72,9 @@ MovingSubject::MovingSubject(const Setup& setup)
     const double halfDiagonal = std::hypot(setup.width, m_height) / 2.0;
     m_margin = int(std::ceil(m_barrel * halfDiagonal * 1.2)) + 4;
     const auto surface = setup.style == 0 ? SyntheticViews::Surface::Cylinder : SyntheticViews::Surface::Sphere;
-    m_views = std::make_unique<SyntheticViews>(photo, surface, setup.width, m_height, m_focal, 1.0);
+    m_views = std::make_unique<SyntheticViews>(photo, surface, setup.width, m_height, m_focal, setup.texels);
     m_wide = std::make_unique<SyntheticViews>(photo, surface, setup.width + 2 * m_margin, m_height + 2 * m_margin,
-                                              m_focal, 1.0);
+                                              m_focal, setup.texels);
     switch (setup.style) {
     case 0: m_cameras = m_views->row(setup.cols, setup.overlap); break;
     case 1: m_cameras = m_views->column(setup.rows, setup.overlap); break;

@@ -51,6 +51,9 @@ public:
         // stop); 0 for a camera that corrects its lens's fall-off, as
         // phones do.
         double vignetting = 0.3;
+        // Texels of the photograph a view's pixel spans: below 1 the scene
+        // is enlarged, so that wider views keep the same scene in sight.
+        double texels = 1.0;
 
         // The tests' sets: views 480 wide sharing 40 % (45 % in a column),
         // no subject.
