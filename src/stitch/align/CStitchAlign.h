@@ -460,9 +460,13 @@ public:
     // where the overlap correlates less than kCellAgreement, leaves the
     // pair's own twins. The twins are spread again under each focal length
     // the set's fit then finds, at most kDenseRounds times, until it moves
-    // less than the share kDenseSettled.
+    // less than the share kDenseSettled. Photos up to kDenseSize are read
+    // whole: columns of blur 720 pixels wide, read on the 360-pixel copy,
+    // were placed 3 to 15 pixels off where the whole photo places them
+    // within 2. Larger ones are halved until they fit, which bounds the
+    // pixels read (a 1600-pixel photo is read on its 400-pixel copy).
     static constexpr int kDenseBelow = 16;
-    static constexpr int kDenseSize = 640;
+    static constexpr int kDenseSize = 768;
     static constexpr int kDenseFine = 1;
     static constexpr int kDenseCoarse = 12;
     static constexpr int kDenseEvery = 3;

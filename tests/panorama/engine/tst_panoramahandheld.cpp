@@ -29,6 +29,8 @@ private slots:
     void guessedPairWithoutFallOff();
     void pairsOnlyFromLayerAbove_data();
     void pairsOnlyFromLayerAbove();
+    void wideColumnsOfBlur_data();
+    void wideColumnsOfBlur();
 
 private:
     // The columns that say which set is rendered: scene, style, cols, rows,
@@ -323,6 +325,23 @@ void TestPanoramaHandHeld::pairsOnlyFromLayerAbove_data()
 void TestPanoramaHandHeld::pairsOnlyFromLayerAbove()
 {
     stitchAndJudge(false, {}, QString(), 0.3, 720);
+}
+
+void TestPanoramaHandHeld::wideColumnsOfBlur_data()
+{
+    addSetColumns();
+    // Columns 720 pixels wide whose overlaps are mostly blur, placed over
+    // their whole overlaps: read on the photos' 360-pixel copies they were
+    // joined 10.7 and 14.9 pixels off and reported as a success.
+    QTest::newRow("column of 3, a butterfly on blurred leaves, 720 wide")
+        << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.35 << 182;
+    QTest::newRow("column of 3, a garden out of focus, 720 wide")
+        << MovingSubject::matePhoto("Garden.jpg") << 1 << 1 << 3 << 0.33 << 1330;
+}
+
+void TestPanoramaHandHeld::wideColumnsOfBlur()
+{
+    stitchAndJudge(true, {}, QString(), 0.3, 720);
 }
 
 void TestPanoramaHandHeld::findsTheOrder_data()
