@@ -1585,24 +1585,29 @@ int CStitchAlign::BundleAdjust(int working)
         // it.
         const int step = longest / kBundleSpread;
         auto search = [&](const BundlePair& p, const std::vector<Mat3>& at, double length, const Lens& under,
-                          SearchAxes axes, SearchWeighs weighs, Mat3* dense) {
+                          SearchAxes axes, SearchWeighs weighs, Mat3* dense, bool* agrees = nullptr) {
             const Mat3 relative = Mul(Transposed(at[size_t(p.a)]), at[size_t(p.b)]);
             *dense = relative;
-            return DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, length, under, p, kDenseCoarse,
-                                 kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery, axes, weighs, dense)
-                ? OverlapMove(relative, *dense, length, under, p, step)
-                : 0.0;
+            const bool found =
+                DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, length, under, p, kDenseCoarse,
+                              kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery, axes, weighs, dense);
+            if (agrees)
+                *agrees = found;
+            return found ? OverlapMove(relative, *dense, length, under, p, step) : 0.0;
         };
         constexpr SearchWeighs whole = SearchWeighs::Whole, halves = SearchWeighs::Halves;
         std::vector<double> moved(pairs.size(), 0.0), refusing(pairs.size(), 0.0);
         std::vector<std::vector<double>> spread(pairs.size());
+        std::vector<char> agrees(pairs.size(), 1);
         StitchThreads::For(int(pairs.size()), [&](int i) {
             const BundlePair& p = pairs[size_t(i)];
             if (!p.used)
                 return;
             Mat3 dense;
+            bool found = true;
             moved[size_t(i)] =
-                search(p, bentTurns, bentF, bentLens, SearchAxes::Overlap, loops ? whole : halves, &dense);
+                search(p, bentTurns, bentF, bentLens, SearchAxes::Overlap, loops ? whole : halves, &dense, &found);
+            agrees[size_t(i)] = found ? 1 : 0;
             if (moved[size_t(i)] > kPolishPlaced * zoomed)
                 spread[size_t(i)] = SpreadOverOverlap(dense, bentF, bentLens, p, step);
             refusing[size_t(i)] =
@@ -1612,6 +1617,13 @@ int CStitchAlign::BundleAdjust(int working)
         for (size_t i = 0; i < pairs.size(); ++i) {
             if (!pairs[i].used)
                 continue;
+            // A pair carried from a layer above has no twins of this one:
+            // its whole overlap is all that checks it here, and one that
+            // agrees nowhere near its place was carried from a wrong match
+            // (a row's last blurred petal, 720 pixels wide, joined 410
+            // pixels off, its overlap correlating 0.01).
+            if (pairs[i].carried && !agrees[i])
+                return StitchPairMismatch;
             const bool last = round == kPolishRounds;
             if ((last || loops) && refusing[i] > kPolishMoved * zoomed)
                 return StitchPairMismatch;

@@ -320,6 +320,11 @@ void TestPanoramaHandHeld::pairsOnlyFromLayerAbove_data()
     // was joined 40 pixels off.
     QTest::newRow("column of 3, blurred leaf, 720 wide")
         << MovingSubject::matePhoto("LadyBird.jpg") << 1 << 1 << 3 << 0.35 << 134;
+    // A row of a flower's blurred petals, 720 pixels wide, whose last pair
+    // was carried from a layer above a petal off: its whole overlap agreed
+    // nowhere near its place (0.01), and the row came back 410 pixels off.
+    QTest::newRow("row of 4, blurred petals, last pair carried, 720 wide")
+        << MovingSubject::matePhoto("YellowFlower.jpg") << 0 << 4 << 1 << 0.33 << 147506;
 }
 
 void TestPanoramaHandHeld::pairsOnlyFromLayerAbove()
