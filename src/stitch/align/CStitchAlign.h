@@ -462,9 +462,9 @@ public:
     // the set's fit then finds, at most kDenseRounds times, until it moves
     // less than the share kDenseSettled. Photos up to kDenseSize are read
     // whole: columns of blur 720 pixels wide, read on the 360-pixel copy,
-    // were placed 3 to 15 pixels off where the whole photo places them
-    // within 2. Larger ones are halved until they fit, which bounds the
-    // pixels read (a 1600-pixel photo is read on its 400-pixel copy).
+    // were placed 3 to 15 pixels off, and read whole most came right.
+    // Larger ones are halved until they fit, which bounds the pixels read
+    // (a 1600-pixel photo is read on its 400-pixel copy).
     static constexpr int kDenseBelow = 16;
     static constexpr int kDenseSize = 768;
     static constexpr int kDenseFine = 1;

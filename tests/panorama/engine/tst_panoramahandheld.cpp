@@ -338,7 +338,7 @@ void TestPanoramaHandHeld::wideColumnsOfBlur_data()
     // Columns 720 pixels wide whose overlaps are mostly blur, placed over
     // their whole overlaps: read on the photos' 360-pixel copies they were
     // joined 10.7 and 14.9 pixels off and reported as a success.
-    QTest::newRow("column of 3, a butterfly on blurred leaves, 720 wide")
+    QTest::newRow("column of 3, a seed against bokeh, 720 wide")
         << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.35 << 182;
     QTest::newRow("column of 3, a garden out of focus, 720 wide")
         << MovingSubject::matePhoto("Garden.jpg") << 1 << 1 << 3 << 0.33 << 1330;
