@@ -617,10 +617,8 @@ int main(int argc, char** argv)
         // (the renderer enlarges it at most 1.5 times, and repeats it
         // mirrored beyond its edges). Enlarged alone, the scene is softer
         // in every pixel, as a photo whose lens or processing blurs it.
-        if (width > 0) {
-            sets.last().setup.texels = double(sets.last().setup.width) / width;
-            sets.last().setup.width = width;
-        }
+        if (width > 0)
+            sets.last().setup.widen(width);
         if (magnify > 0.0)
             sets.last().setup.texels = 1.0 / magnify;
     }

@@ -420,8 +420,7 @@ void TestPanoramaHandHeld::stitchAndJudge(bool joinable, QList<int> given, const
     setup.maxRoll = 2.5;
     setup.variant = variant;
     setup.vignetting = vignetting;
-    setup.texels = double(setup.width) / width;
-    setup.width = width;
+    setup.widen(width);
     if (!subject.isEmpty()) {
         setup.subjectPhoto = subject;
         setup.shape = MovingSubject::Shape::Egg;

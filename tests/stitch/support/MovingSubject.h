@@ -54,6 +54,13 @@ public:
         // Texels of the photograph a view's pixel spans: below 1 the scene
         // is enlarged, so that wider views keep the same scene in sight.
         double texels = 1.0;
+        // Views `pixels` wide that keep the present views' scene in sight,
+        // the photograph enlarged to fill them.
+        void widen(int pixels)
+        {
+            texels = double(width) / pixels;
+            width = pixels;
+        }
 
         // The tests' sets: views 480 wide sharing 40 % (45 % in a column),
         // no subject.
