@@ -24,6 +24,23 @@ std::atomic<long long> s_liveHandles{0};
 // during a stitch the callbacks trust this rather than the user pointer.
 std::atomic<IQPanoramaEngine*> s_pActive{nullptr};
 
+// True when order is given started at another photo than its first: the
+// same neighbours, the last joined to the first and one pair of the given
+// parted.
+bool turnedRound(const QList<QString>& order, const QList<QString>& given)
+{
+    const qsizetype n = given.size();
+    if (n < 3 || order.size() != n)
+        return false;
+    const qsizetype start = given.indexOf(order.first());
+    if (start <= 0)
+        return false;
+    for (qsizetype i = 0; i < n; ++i)
+        if (order[i] != given[(start + i) % n])
+            return false;
+    return true;
+}
+
 IQPanoramaEngine* engineOf(void* user)
 {
     IQPanoramaEngine* active = s_pActive.load();
@@ -277,10 +294,60 @@ QImage IQPanoramaEngine::stitch(const QList<QString>& paths, QList<QString>& ord
         if (result == 0)
             ordered = order;
     }
+    // A fresh job of the same photos loaded in the order given; the SIFT
+    // keypoints the last job found go on to it.
+    auto freshJob = [&](const QList<QString>& in) {
+        CStitchOptions* last = m_pHandle;
+        m_pHandle = PSCreateStitch(m_Style, StitchOutputOriginal, StitchMethodCalibrated, &m_Callbacks);
+        if (!m_pHandle) {
+            PSReleaseStitch(last);
+            return int(StitchGridOrTempDir);
+        }
+        // A tile keeps the grid the ordering chose.
+        if (m_Style == StitchStyleVertical)
+            m_nCols = 1, m_nRows = count;
+        else if (m_Style != StitchStyleTile)
+            m_nCols = count, m_nRows = 1;
+        QList<tagPOINT> inSizes;
+        for (const QString& path : in)
+            inSizes.append(sizes[paths.indexOf(path)]);
+        const int loaded = PSLoadImages(m_pHandle, count, in, inSizes.data());
+        PSPassFeatures(last, m_pHandle);
+        PSReleaseStitch(last);
+        return loaded;
+    };
+    auto refused = [](int code) { return code == StitchPairMismatch || code == StitchPairUnmatched; };
+    // A row whose two ends look alike (a pier's, a bay's) orders as a ring
+    // on the small copies: the order found is the user's started at another
+    // photo, and both orders can stitch, since the ends share shapes. The
+    // user's order goes first; refused, it gives way to the order found.
+    QList<QString> putAside;
+    int givenCode = 0;
+    QList<QString> givenNames;
+    if (result == 0 && (m_Style == StitchStyleHorizontal || m_Style == StitchStyleVertical)
+        && turnedRound(ordered, paths)) {
+        putAside = ordered;
+        result = freshJob(paths);
+        if (!m_pHandle)
+            return finish(StitchGridOrTempDir);
+        ordered = paths;
+    }
     void* dib = nullptr;
     if (result == 0) {
         setStage(30, 100);
         result = stitchInOrder(paths, ordered, &dib);
+        if (refused(result) && !putAside.isEmpty() && !cancelled()) {
+            givenCode = result;
+            givenNames = m_UnmatchedPhotos;
+            m_UnmatchedPhotos.clear();
+            m_LeftOutPhotos.clear();
+            result = freshJob(putAside);
+            if (!m_pHandle)
+                return finish(StitchGridOrTempDir);
+            ordered = putAside;
+            if (result == 0)
+                result = stitchInOrder(paths, ordered, &dib);
+        }
     }
     // The automatic order is a guess made on the photos' smallest copies,
     // where a flat sky, a lens's vignetting or planks that repeat can
@@ -289,31 +356,15 @@ QImage IQPanoramaEngine::stitch(const QList<QString>& paths, QList<QString>& ord
     // fresh job (the photos stay cached): the one the photos' features
     // matched between every two photos tell, then the order the user gave.
     // A right order is not refused because the guess was wrong.
-    if ((result == StitchPairMismatch || result == StitchPairUnmatched) && !cancelled()) {
+    if (refused(result) && !cancelled()) {
         // The photos named for want of detail say more than a mismatch in
         // an order that may simply be wrong.
         const int guessed = result;
         bool named = guessed == StitchPairUnmatched;
         QList<QString> unmatched = m_UnmatchedPhotos;
         QList<QList<QString>> tried{ordered};
-        // The SIFT keypoints the last job found go on to the next.
-        auto freshJob = [&]() {
-            CStitchOptions* last = m_pHandle;
-            m_pHandle = PSCreateStitch(m_Style, StitchOutputOriginal, StitchMethodCalibrated, &m_Callbacks);
-            if (!m_pHandle) {
-                PSReleaseStitch(last);
-                return int(StitchGridOrTempDir);
-            }
-            // A tile keeps the grid the ordering chose.
-            if (m_Style == StitchStyleVertical)
-                m_nCols = 1, m_nRows = count;
-            else if (m_Style != StitchStyleTile)
-                m_nCols = count, m_nRows = 1;
-            const int loaded = PSLoadImages(m_pHandle, count, paths, sizes.data());
-            PSPassFeatures(last, m_pHandle);
-            PSReleaseStitch(last);
-            return loaded;
-        };
+        if (!putAside.isEmpty())
+            tried.append(paths);
         auto attempt = [&](const QList<QString>& order) {
             ordered = order;
             tried.append(order);
@@ -328,7 +379,7 @@ QImage IQPanoramaEngine::stitch(const QList<QString>& paths, QList<QString>& ord
         // Loaded in the user's order, and left so when the features tell
         // none: the user's order then needs no fresh job.
         bool loadedAsGiven = false;
-        result = freshJob();
+        result = freshJob(paths);
         if (!m_pHandle)
             return finish(StitchGridOrTempDir);
         if (result == 0) {
@@ -339,19 +390,21 @@ QImage IQPanoramaEngine::stitch(const QList<QString>& paths, QList<QString>& ord
             else
                 result = guessed, loadedAsGiven = found != 0;
         }
-        if ((result == StitchPairMismatch || result == StitchPairUnmatched) && !tried.contains(paths)
-            && !cancelled()) {
+        if (refused(result) && !tried.contains(paths) && !cancelled()) {
             // A job the features told no order for is loaded as given and
             // still unstitched.
             result = 0;
             if (!loadedAsGiven) {
-                result = freshJob();
+                result = freshJob(paths);
                 if (!m_pHandle)
                     return finish(StitchGridOrTempDir);
             }
             if (result == 0)
                 attempt(paths);
         }
+        // The user's order, tried first, named its photos last.
+        if (!named && givenCode == StitchPairUnmatched)
+            named = true, unmatched = givenNames;
         if (result == StitchPairMismatch && named && !cancelled()) {
             result = StitchPairUnmatched;
             m_UnmatchedPhotos = unmatched;

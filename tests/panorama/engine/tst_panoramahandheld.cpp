@@ -354,35 +354,52 @@ void TestPanoramaHandHeld::findsTheOrder_data()
     addSetColumns();
     QTest::addColumn<QList<int>>("given"); // the views in the order handed over
     QTest::addColumn<QString>("subject");   // empty: none
+    QTest::addColumn<int>("width");
     // Planks that repeat, under a plain sky: on the smallest copies the
     // ordering joined the last photo to the first, and the stitch was
     // refused in that order and in the order given.
     QTest::newRow("row of 4 given 3 0 2 1, planks")
         << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.36 << 32 << QList<int>{3, 0, 2, 1}
-        << QString();
+        << QString() << 480;
     // Wood grain: the ordering put the middle photo first.
     QTest::newRow("column of 3, wood") << MovingSubject::matePhoto("Wood.jpg") << 1 << 1 << 3 << 0.36 << 191
-                                       << QList<int>{0, 1, 2} << QString();
+                                       << QList<int>{0, 1, 2} << QString() << 480;
     // The same planks, a dark egg moved through the middle overlap, given
     // in order: the ordering put the last two photos first. In the right
     // order block matching's place of the middle pair was refused, and the
     // features' place, though it agrees better, agreed too little to stand.
-    QTest::newRow("row of 4, planks, subject moved") << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1
-                                                     << 0.33 << 34 << QList<int>{0, 1, 2, 3}
-                                                     << MovingSubject::plasmaPhoto("DarkestHour");
+    QTest::newRow("row of 4, planks, subject moved")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.33 << 34 << QList<int>{0, 1, 2, 3}
+        << MovingSubject::plasmaPhoto("DarkestHour") << 480;
     // Planks in fog, given in order: the ordering joined the last photo to
     // the first (2 3 0 1), the features told no order (too few in fog),
     // and the order given, which is right, was never tried.
     QTest::newRow("row of 4, planks in fog, features tell no order")
         << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.33 << 1169 << QList<int>{0, 1, 2, 3}
-        << QString();
+        << QString() << 480;
+    // A pier whose two ends look alike, given in order, 720 wide: the
+    // ordering joined the last photo to the first and parted a true pair
+    // (1 2 3 0, 3 0 1 2). Those orders stitched too, the ends joined where
+    // their planks meet, and came back as a success with the ends swapped.
+    QTest::newRow("row of 4, pier's ends alike, 720 wide")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.37 << 147073 << QList<int>{0, 1, 2, 3}
+        << QString() << 720;
+    QTest::newRow("row of 4, pier's ends alike, another hand, 720 wide")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.34 << 153070 << QList<int>{0, 1, 2, 3}
+        << QString() << 720;
+    // Given started mid-row, as a camera's file numbers that wrap round
+    // sort: the order found is the given one turned round, and the given
+    // order, tried first, is refused; the order found then stitches.
+    QTest::newRow("row of 4 given 2 3 0 1, blinds") << MovingSubject::matePhoto("Blinds.jpg") << 0 << 4 << 1 << 0.35
+                                                     << 10 << QList<int>{2, 3, 0, 1} << QString() << 480;
 }
 
 void TestPanoramaHandHeld::findsTheOrder()
 {
     QFETCH(QList<int>, given);
     QFETCH(QString, subject);
-    stitchAndJudge(true, given, subject);
+    QFETCH(int, width);
+    stitchAndJudge(true, given, subject, 0.3, width);
 }
 
 void TestPanoramaHandHeld::subjectDrawsNoWrongJoin_data()
