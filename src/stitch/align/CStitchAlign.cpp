@@ -167,6 +167,7 @@ int CStitchAlign::Run()
     m_PairConfirmed.clear();
     m_PairBlockClose.clear();
     m_PairRivalled.clear();
+    m_PairFewMatched.clear();
     m_bBlocksRepeated = false;
     m_PairClose.clear();
     m_FeatureTwins.clear();

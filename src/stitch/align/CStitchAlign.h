@@ -318,11 +318,18 @@ public:
     // and columns of the surveys that join right.
     // Nor, outside a tile, is a pair whose features matched but made no
     // consensus, where its overlap agrees closely over less than
-    // kSiftMinimumClose, the least the features' own place must show to
-    // stand: in rippled water the end pair of a row lay one and two
-    // ripples off (104 and 191 px) with a quarter of its overlap in close
-    // agreement and all else in the set in place; unconfirmed pairs that
-    // lay right agreed over 0.72 or more (2,894 rendered sets).
+    // kSiftAloneClose: in rippled water the end pair of a row lay one and
+    // two ripples off (104 and 191 px) with a quarter of its overlap in
+    // close agreement and all else in the set in place, and the end pair of
+    // a pier's row 720 pixels wide a run of planks off (141 px) agreeing
+    // closely over half of it; unconfirmed pairs that lay right agreed over
+    // 0.72 or more (2,894 rendered sets).
+    // A pair whose features matched too few times to ask (m_PairFewMatched)
+    // stands on block matching alone, and is held to what the features' own
+    // place must show, kSiftMinimumClose: that pier's other rows lay 105
+    // and 132 px off on such pairs agreeing over 0.40 and 0.31. Right ones
+    // agreed over 1.0 in the surveys, and over 0.54 in a row of synthetic
+    // views 80 pixels wide, with hardly a feature to match.
     // Where the features moved another pair of the set from block
     // matching's place to one a repeat away (kSiftPlaceSlack, as above),
     // block matching has followed a repeating pattern in these photos, and
@@ -355,6 +362,7 @@ public:
     // one's too.
     static constexpr double kSiftMinimumClose = 0.5;
     static constexpr double kSiftRepeatClose = 0.9;
+    static constexpr double kSiftAloneClose = 0.6;
     static constexpr double kSiftCloseSlack = 0.1;
     static constexpr double kSiftPlaceSlack = 4.0;
     // Two places of one pair at least this far apart (pixels of the
@@ -701,6 +709,10 @@ private:
     // but agrees too little to stand, a repeat away from it (farther than
     // kSiftRivalApart).
     std::vector<bool> m_PairRivalled;
+    // Per pair from the last SecondOpinion: block matching placed it and
+    // its features matched fewer than kSiftMinimumTwins times, too few to
+    // confirm or doubt it.
+    std::vector<bool> m_PairFewMatched;
     // Whether the last SecondOpinion moved a pair's place block matching
     // had measured to the features' place, a repeat away from it.
     bool m_bBlocksRepeated = false;

@@ -186,6 +186,7 @@ int CStitchAlign::SecondOpinion(int working)
     m_UnplacedFeatureTwins.assign(m_PairConfirmed.size(), {});
     m_PairBlockClose.assign(m_PairConfirmed.size(), -1.0);
     m_PairRivalled.assign(m_PairConfirmed.size(), false);
+    m_PairFewMatched.assign(m_PairConfirmed.size(), false);
     m_bBlocksRepeated = false;
     if (job->m_Method == StitchMethodTelephoto || !(job->m_dFocalLength > 0.0))
         return StitchOk;
@@ -276,6 +277,7 @@ int CStitchAlign::SecondOpinion(int working)
         // Fewer matches than a consensus needs (small or plain photos): the
         // features can neither confirm the pair nor doubt it.
         confirmed = found.matched >= kSiftMinimumTwins ? 0 : -1;
+        m_PairFewMatched[slot] = found.matched < kSiftMinimumTwins && was.measured && !was.defaulted;
         if (j.before.judged)
             m_PairBlockClose[slot] = j.before.close;
         if (!found.twinned)
@@ -385,7 +387,14 @@ int CStitchAlign::RequireConfirmedPairs()
         const size_t slot = PairSlot(p.col, p.row, p.horizontal);
         if (!e || p.WithItself() || slot >= m_PairConfirmed.size())
             continue;
+        // A share measured for the pair (not -1) that falls short.
+        auto under = [slot](const std::vector<double>& shares, double least) {
+            return slot < shares.size() && shares[slot] >= 0.0 && shares[slot] < least;
+        };
         if (grid.m_Style != StitchStyleTile && slot < m_PairRivalled.size() && m_PairRivalled[slot])
+            mark(alone, p);
+        if (grid.m_Style != StitchStyleTile && slot < m_PairFewMatched.size() && m_PairFewMatched[slot]
+            && under(m_PairClose, kSiftMinimumClose))
             mark(alone, p);
         if (m_PairConfirmed[slot] < 0)
             continue;
@@ -395,13 +404,9 @@ int CStitchAlign::RequireConfirmedPairs()
         ++unconfirmed;
         mark(named, p);
         const PointTwinList& twins = p.horizontal ? e->m_RightTwins : e->m_LowerTwins;
-        // A share measured for the pair (not -1) that falls short.
-        auto under = [slot](const std::vector<double>& shares, double least) {
-            return slot < shares.size() && shares[slot] >= 0.0 && shares[slot] < least;
-        };
         const bool loose = m_bBlocksRepeated
             ? under(m_PairClose, kSiftRepeatClose) || under(m_PairBlockClose, kSiftRepeatClose)
-            : under(m_PairClose, kSiftMinimumClose);
+            : under(m_PairClose, kSiftAloneClose);
         if (grid.m_Style != StitchStyleTile && (twins.m_lCount < kSiftMinimumTwins || loose))
             mark(alone, p);
     }

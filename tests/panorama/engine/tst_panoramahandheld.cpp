@@ -31,6 +31,8 @@ private slots:
     void pairsOnlyFromLayerAbove();
     void wideColumnsOfBlur_data();
     void wideColumnsOfBlur();
+    void endPairsAlongPlanks_data();
+    void endPairsAlongPlanks();
 
 private:
     // The columns that say which set is rendered: scene, style, cols, rows,
@@ -347,6 +349,25 @@ void TestPanoramaHandHeld::wideColumnsOfBlur_data()
 void TestPanoramaHandHeld::wideColumnsOfBlur()
 {
     stitchAndJudge(true, {}, QString(), 0.3, 720);
+}
+
+void TestPanoramaHandHeld::endPairsAlongPlanks_data()
+{
+    addSetColumns();
+    // Rows of a pier 720 pixels wide whose end photos show planks and little
+    // else. Block matching put an end pair a run of planks off, and the
+    // features, too few to confirm it or matched with no consensus, could
+    // not say otherwise: 105 and 132 px off, agreeing closely over 0.40 and
+    // 0.31 of the overlap; 141 px off, over half of it.
+    QTest::newRow("row of 4, pier, two end pairs off")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.33 << 1169;
+    QTest::newRow("row of 4, pier, last pair off")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.34 << 165075;
+}
+
+void TestPanoramaHandHeld::endPairsAlongPlanks()
+{
+    stitchAndJudge(false, {}, QString(), 0.3, 720);
 }
 
 void TestPanoramaHandHeld::findsTheOrder_data()
