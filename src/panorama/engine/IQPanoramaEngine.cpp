@@ -294,7 +294,7 @@ QImage IQPanoramaEngine::stitch(const QList<QString>& paths, QList<QString>& ord
         if (result == 0)
             ordered = order;
     }
-    // A fresh job of the same photos loaded in the order given; the SIFT
+    // A fresh job of the same photos loaded in the order `in`; the SIFT
     // keypoints the last job found go on to it.
     auto freshJob = [&](const QList<QString>& in) {
         CStitchOptions* last = m_pHandle;
