@@ -169,6 +169,7 @@ int CStitchAlign::Run()
     m_PairRivalled.clear();
     m_PairFewMatched.clear();
     m_bBlocksRepeated = false;
+    m_bSetFitted = false;
     m_PairClose.clear();
     m_FeatureTwins.clear();
     m_UnplacedFeatureTwins.clear();

@@ -312,10 +312,12 @@ public:
     // enough pairs are confirmed or none was asked.
     // Outside a tile (only a tile's fit overrules a pair by the rest), one
     // unconfirmed pair is enough where block matching placed it by fewer
-    // than kSiftMinimumTwins twins: nothing but those few twins says where
-    // it lies. Such pairs: a sunset's haze 28 and 7 px off (photographs
-    // never tuned on), petals out of focus 7 px off; none in the 259 rows
-    // and columns of the surveys that join right.
+    // than kSiftMinimumTwins twins and the whole set's fit did not re-place
+    // it: nothing but those few twins says where it lies (a sunset's haze
+    // 28 and 7 px off, petals out of focus 7 px off). Where the set was
+    // fitted, the pair's whole overlap has been searched about its place
+    // and one that agrees nowhere near refused (BundleAdjust); the rows of
+    // that sunset whose fitted pairs stood so came right, 0.9 to 2 px.
     // Nor, outside a tile, is a pair whose features matched but made no
     // consensus, where its overlap agrees closely over less than
     // kSiftAloneClose: in rippled water the end pair of a row lay one and

@@ -1571,6 +1571,10 @@ int CStitchAlign::BundleAdjust(int working)
     // its stripes, can lie off together with the fit agreeing: the whole
     // overlap tells (see kPolishPlaced and kPolishMoved).
     const double zoomed = std::ldexp(1.0, layer);
+    // The twins each pair came with (the rounds below may spread others).
+    std::vector<size_t> own(pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i)
+        own[i] = pairs[i].twins.size() / 4;
     int round = 0;
     for (;; ++round) {
         if (!readBands(UsedPairs(pairs)))
@@ -1621,8 +1625,17 @@ int CStitchAlign::BundleAdjust(int working)
             // its whole overlap is all that checks it here, and one that
             // agrees nowhere near its place was carried from a wrong match
             // (a row's last blurred petal, 720 pixels wide, joined 410
-            // pixels off, its overlap correlating 0.01).
-            if (pairs[i].carried && !agrees[i])
+            // pixels off, its overlap correlating 0.01). So is a row's or
+            // column's pair placed by fewer twins than a consensus needs,
+            // where its features did not confirm the place: another row of
+            // those petals came back 410 pixels off on a pair of three
+            // twins, the whole overlap agreeing nowhere near. (Confirmed,
+            // such a pair stands: one a subject walked through agrees
+            // nowhere whole, and lies right.)
+            const size_t slot = PairSlot(pairs[i].where.col, pairs[i].where.row, pairs[i].where.horizontal);
+            const bool confirmed = slot < m_PairConfirmed.size() && m_PairConfirmed[slot] == 1;
+            const bool few = !loops && own[i] < size_t(kSiftMinimumTwins) && !confirmed;
+            if ((pairs[i].carried || few) && !agrees[i])
                 return StitchPairMismatch;
             const bool last = round == kPolishRounds;
             if ((last || loops) && refusing[i] > kPolishMoved * zoomed)

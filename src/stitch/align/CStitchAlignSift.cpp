@@ -407,7 +407,10 @@ int CStitchAlign::RequireConfirmedPairs()
         const bool loose = m_bBlocksRepeated
             ? under(m_PairClose, kSiftRepeatClose) || under(m_PairBlockClose, kSiftRepeatClose)
             : under(m_PairClose, kSiftAloneClose);
-        if (grid.m_Style != StitchStyleTile && (twins.m_lCount < kSiftMinimumTwins || loose))
+        // Few twins the set's fit has not checked against the pair's whole
+        // overlap leave nothing to place it by.
+        const bool unchecked = twins.m_lCount < kSiftMinimumTwins && !m_bSetFitted;
+        if (grid.m_Style != StitchStyleTile && (unchecked || loose))
             mark(alone, p);
     }
     if (std::find(alone.begin(), alone.end(), true) != alone.end()) {

@@ -33,6 +33,8 @@ private slots:
     void wideColumnsOfBlur();
     void endPairsAlongPlanks_data();
     void endPairsAlongPlanks();
+    void fewTwinsAgreeingNowhere_data();
+    void fewTwinsAgreeingNowhere();
 
 private:
     // The columns that say which set is rendered: scene, style, cols, rows,
@@ -43,12 +45,12 @@ private:
     // with no picture when the set may be (not joinable), else every photo
     // kept and every pair within 3 pixels of the render's truth. A subject
     // photo moves an egg-shaped cut-out of it through the overlap of views
-    // 1 and 2.
+    // 1 and 2, cut as `shape`.
     // The views' corners darker by `vignetting` (0.3, half a stop, as the
     // sets' own; 0 as a phone's corrected photos), and `width` pixels wide
     // (the scene enlarged to keep the survey's 480-pixel views' sight).
     void stitchAndJudge(bool joinable, QList<int> given, const QString& subject, double vignetting = 0.3,
-                        int width = 480);
+                        int width = 480, MovingSubject::Shape shape = MovingSubject::Shape::Egg);
 };
 
 void TestPanoramaHandHeld::addSetColumns()
@@ -370,6 +372,32 @@ void TestPanoramaHandHeld::endPairsAlongPlanks()
     stitchAndJudge(false, {}, QString(), 0.3, 720);
 }
 
+void TestPanoramaHandHeld::fewTwinsAgreeingNowhere_data()
+{
+    addSetColumns();
+    QTest::addColumn<bool>("joinable");
+    QTest::addColumn<QString>("subject"); // empty: none; else a figure cut from it walks through views 1 and 2
+    // Rows 720 pixels wide with a pair block matching placed by three twins.
+    // Blurred petals, the features too few to say anything: the last pair
+    // lay 410 pixels off (the row came back as a success) and its whole
+    // overlap agrees nowhere near its place.
+    QTest::newRow("row of 4, blurred petals, last pair on three twins, 720 wide")
+        << MovingSubject::matePhoto("YellowFlower.jpg") << 0 << 4 << 1 << 0.34 << 177512 << false << QString();
+    // Raindrops, a figure walking through the middle overlap: the whole
+    // overlap agrees nowhere for the figure, but the features confirm the
+    // place, and it is right.
+    QTest::newRow("row of 4, raindrops, figure moved, middle pair on three twins, 720 wide")
+        << MovingSubject::matePhoto("RainDrops.jpg") << 0 << 4 << 1 << 0.37 << 160 << true
+        << MovingSubject::matePhoto("Storm.jpg");
+}
+
+void TestPanoramaHandHeld::fewTwinsAgreeingNowhere()
+{
+    QFETCH(bool, joinable);
+    QFETCH(QString, subject);
+    stitchAndJudge(joinable, {}, subject, 0.3, 720, MovingSubject::Shape::Figure);
+}
+
 void TestPanoramaHandHeld::findsTheOrder_data()
 {
     addSetColumns();
@@ -445,7 +473,7 @@ void TestPanoramaHandHeld::subjectDrawsNoWrongJoin()
 }
 
 void TestPanoramaHandHeld::stitchAndJudge(bool joinable, QList<int> given, const QString& subject, double vignetting,
-                                          int width)
+                                          int width, MovingSubject::Shape shape)
 {
     QFETCH(QString, scene);
     QFETCH(int, style);
@@ -461,7 +489,7 @@ void TestPanoramaHandHeld::stitchAndJudge(bool joinable, QList<int> given, const
     setup.widen(width);
     if (!subject.isEmpty()) {
         setup.subjectPhoto = subject;
-        setup.shape = MovingSubject::Shape::Egg;
+        setup.shape = shape;
         setup.pair = 1;
     }
     const MovingSubject set(setup);
