@@ -44,8 +44,8 @@ private:
     // given (views by number; empty: in order) and stitches them: refused
     // with no picture when the set may be (not joinable), else every photo
     // kept and every pair within 3 pixels of the render's truth. A subject
-    // photo moves an egg-shaped cut-out of it through the overlap of views
-    // 1 and 2, cut as `shape`.
+    // photo moves a cut-out of it (an egg, or the `shape` given) through
+    // the overlap of views 1 and 2.
     // The views' corners darker by `vignetting` (0.3, half a stop, as the
     // sets' own; 0 as a phone's corrected photos), and `width` pixels wide
     // (the scene enlarged to keep the survey's 480-pixel views' sight).
