@@ -733,7 +733,7 @@ private:
     // length: leaf veins came back with one 3.15 times the true one, every
     // pair 12 px off; fitted with them, 1.2 px. Empty for the other pairs.
     std::vector<std::vector<double>> m_UnplacedFeatureTwins;
-    // Whether the last BundleAdjust re-placed every pair from the whole
-    // set's fit.
+    // Whether this run's BundleAdjust re-placed every pair from the whole
+    // set's fit (cleared where Run starts, with the rest of its state).
     bool m_bSetFitted = false;
 };

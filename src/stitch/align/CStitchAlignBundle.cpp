@@ -965,7 +965,6 @@ int CStitchAlign::BundleAdjust(int working)
 {
     CStitchOptions* job = m_pOptions;
     CStitchMatrix& grid = job->m_Matrix;
-    m_bSetFitted = false;
     if (job->m_Method == StitchMethodTelephoto || !(job->m_dFocalLength > 0.0)
         || grid.m_lCount < 2 || !grid.m_pElements)
         return StitchOk;
