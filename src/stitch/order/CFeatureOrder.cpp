@@ -121,6 +121,32 @@ std::vector<int> CFeatureOrder::Chain(int count, const std::vector<Link>& links,
     return order;
 }
 
+std::vector<int> CFeatureOrder::Direction(int count, const std::vector<Link>& links, bool column)
+{
+    if (count < 2)
+        return {};
+    auto along = [column](const Link& l) { return column ? PointsDown(l) : PointsRight(l); };
+    int forward = 0, backward = 0;
+    for (int i = 0; i + 1 < count; ++i) {
+        const Link* ahead = Between(links, i, i + 1);
+        const Link* back = Between(links, i + 1, i);
+        if (!ahead && !back)
+            continue;
+        if (ahead && along(*ahead))
+            ++forward;
+        else if (back && along(*back))
+            ++backward;
+        else
+            return {}; // joined across the chain's way: no row or column as given
+    }
+    if (forward > 0 && backward > 0)
+        return {};
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        order[size_t(i)] = backward > 0 ? count - 1 - i : i;
+    return forward > 0 || backward > 0 ? order : std::vector<int>();
+}
+
 std::vector<int> CFeatureOrder::Tile(int count, int cols, int rows, const std::vector<Link>& links)
 {
     if (count < 1 || cols < 1 || rows < 1 || cols * rows != count)
@@ -225,9 +251,14 @@ int CFeatureOrder::Run()
             links.push_back(l);
             links.push_back(Link{l.b, l.a, l.support, -l.dx, -l.dy});
         }
-    const std::vector<int> order = grid.m_Style == StitchStyleTile
-        ? Tile(count, grid.m_lCols, grid.m_lRows, links)
-        : Chain(count, links, grid.m_Style == StitchStyleVertical);
+    const bool column = grid.m_Style == StitchStyleVertical;
+    std::vector<int> order =
+        grid.m_Style == StitchStyleTile ? Tile(count, grid.m_lCols, grid.m_lRows, links) : Chain(count, links, column);
+    // A column handed from the top down runs against the layers' memory
+    // rows; where a photo of plain sky leaves the chain short, the links
+    // the others have still say so.
+    if (order.empty() && grid.m_Style != StitchStyleTile)
+        order = Direction(count, links, column);
     if (int(order.size()) != count)
         return kNoOrder;
     // Cell k takes the photo first loaded as order[k].

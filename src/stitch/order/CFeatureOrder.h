@@ -30,7 +30,8 @@ public:
 
     // 0 with the job's elements permuted into the order found (a tile job
     // keeps its grid), kNoOrder when the features do not tell one order (a
-    // ring, more photos than kMostPhotos, a photo no link reaches, or no
+    // ring, more photos than kMostPhotos, a tile photo no link reaches, a
+    // row or column whose links tell neither a chain nor a direction, or no
     // arrangement whose neighbours the links all confirm), -3 when a layer
     // cannot be had.
     int Run();
@@ -46,6 +47,12 @@ public:
     // pointing that way, the one with the most support. Empty when there is
     // none.
     static std::vector<int> Chain(int count, const std::vector<Link>& links, bool column);
+    // Where no chain passes every photo (one of plain sky has no link), the
+    // way the photos were handed in: the order given (0, 1, ...) when each
+    // link between photos next to one another in it points the chain's
+    // way, its reverse when each points against it. Empty when there is no
+    // such link, or one points across or some point each way.
+    static std::vector<int> Direction(int count, const std::vector<Link>& links, bool column);
     // The photo of each cell of a cols x rows grid, row by row: the photos
     // placed by the strongest links that join them all, then taken row by
     // row by dy, each row from the left. Empty when the links do not

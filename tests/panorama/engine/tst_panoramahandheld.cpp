@@ -436,6 +436,16 @@ void TestPanoramaHandHeld::findsTheOrder_data()
     QTest::newRow("row of 4, pier's ends alike, another hand, 720 wide")
         << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.34 << 153070 << QList<int>{0, 1, 2, 3}
         << QString() << 720;
+    // Rails against a plain sky above planks, handed from the top down
+    // (the layers' rows run up from the bottom): the sky photo's features
+    // join nothing, so they told no chain, and every order tried put the
+    // column upside down and was refused.
+    QTest::newRow("column of 3 handed top down, rails against a plain sky")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 1 << 1 << 3 << 0.33 << 29 << QList<int>{0, 1, 2} << QString()
+        << 480;
+    QTest::newRow("column of 3 handed top down, rails against a plain sky, another hand")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 1 << 1 << 3 << 0.34 << 35 << QList<int>{0, 1, 2} << QString()
+        << 480;
     // Given started mid-row, as a camera's file numbers that wrap round
     // sort: the order found is the given one turned round, and the given
     // order, tried first, is refused; the order found then stitches.

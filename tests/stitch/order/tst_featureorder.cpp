@@ -16,6 +16,8 @@ private slots:
     void consensusFindsTheDensestPlace();
     void chain_data();
     void chain();
+    void direction_data();
+    void direction();
     void tile_data();
     void tile();
 };
@@ -96,6 +98,46 @@ void TestFeatureOrder::chain()
     QFETCH(QList<int>, expected);
     const std::vector<int> order =
         CFeatureOrder::Chain(count, std::vector<Link>(links.begin(), links.end()), column);
+    QCOMPARE(QList<int>(order.begin(), order.end()), expected);
+}
+
+void TestFeatureOrder::direction_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<Link>>("links");
+    QTest::addColumn<bool>("column");
+    QTest::addColumn<QList<int>>("expected"); // empty: no direction
+    // A column of three handed from the top down (rows run up from the
+    // bottom in memory): the top photo shows plain sky and joins nothing,
+    // the next two lie at a smaller dy each. Handed back to front.
+    QTest::newRow("column handed top down") << 3 << both(1, 2, 56, 3, -230) << true << QList<int>{2, 1, 0};
+    // The same column handed from the bottom up: as given.
+    QTest::newRow("column handed bottom up") << 3 << both(0, 1, 56, -3, 230) << true << QList<int>{0, 1, 2};
+    // A row of five with two photos of plain sky, both links pointing left.
+    QTest::newRow("row handed right to left")
+        << 5 << flatten({both(0, 1, 30, -300, 2), both(3, 4, 20, -310, -4)}) << false << QList<int>{4, 3, 2, 1, 0};
+    // Links between photos not next to one another in the given order
+    // (a shuffled row) say nothing of its direction.
+    QTest::newRow("only links between photos apart") << 4 << both(0, 2, 40, 300, 0) << false << QList<int>{};
+    // One link each way: the order given is neither.
+    QTest::newRow("links each way")
+        << 4 << flatten({both(0, 1, 30, 300, 0), both(2, 3, 30, -300, 0)}) << false << QList<int>{};
+    // A link across a column's way: the photos are no column as given.
+    QTest::newRow("a link across") << 3 << flatten({both(0, 1, 30, 3, 230), both(1, 2, 30, 300, 5)}) << true
+                                   << QList<int>{};
+    // A link under kMinimumSupport is chance.
+    QTest::newRow("a chance link") << 3 << both(1, 2, 9, 3, -230) << true << QList<int>{};
+    QTest::newRow("nothing linked") << 3 << QList<Link>{} << true << QList<int>{};
+}
+
+void TestFeatureOrder::direction()
+{
+    QFETCH(int, count);
+    QFETCH(QList<Link>, links);
+    QFETCH(bool, column);
+    QFETCH(QList<int>, expected);
+    const std::vector<int> order =
+        CFeatureOrder::Direction(count, std::vector<Link>(links.begin(), links.end()), column);
     QCOMPARE(QList<int>(order.begin(), order.end()), expected);
 }
 
