@@ -446,6 +446,13 @@ void TestPanoramaHandHeld::findsTheOrder_data()
     QTest::newRow("column of 3 handed top down, rails against a plain sky, another hand")
         << MovingSubject::plasmaPhoto("ColdRipple") << 1 << 1 << 3 << 0.34 << 35 << QList<int>{0, 1, 2} << QString()
         << 480;
+    // The pier in a row listed right to left, as a camera panned leftwards
+    // numbers its shots: the ordering joined its ends, which look alike
+    // (2 3 0 1), the features chained no order, and the row stitched back
+    // to front as listed was refused.
+    QTest::newRow("row of 4 listed right to left, pier")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.35 << 189071 << QList<int>{3, 2, 1, 0}
+        << QString() << 480;
     // Given started mid-row, as a camera's file numbers that wrap round
     // sort: the order found is the given one turned round, and the given
     // order, tried first, is refused; the order found then stitches.
