@@ -584,6 +584,13 @@ public:
     // none that came right went otherwise.
     static constexpr double kPolishReach = 24.0;
     static constexpr double kPolishMoved = 3.0;
+    // A row's or column's pair whose search for the best place climbs to
+    // its rim, the overlap there agreeing kPolishClimb or more above its
+    // place, refuses the set: a column's top pair of two rails against a
+    // plain sky, 720 pixels wide, lay 37 pixels off along the rails, its
+    // overlap agreeing ever better further along them. On 2,829 rendered
+    // sets (480 and 720 wide) no other set changed.
+    static constexpr double kPolishClimb = 0.05;
     static constexpr double kPolishPlaced = 1.0;
     static constexpr int kPolishRounds = 3;
     // In a row or column the search that places a pair weighs the two

@@ -636,11 +636,14 @@ size_t SplitHalves(std::vector<double>* rayX, std::vector<double>* rayY, std::ve
 // the lens: a pattern search over small turns about `axes`, in steps of
 // `first` down to `last` layer pixels, at most `reach` away, the overlap
 // weighed as `weighs` says. False where the overlap holds too few samples
-// to say.
+// to say. `climbedOut`, where given, says whether the search ended on its
+// rim agreeing kPolishClimb or more above where it started.
 bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, const Lens& lens, const BundlePair& p,
                    int margin, double first, double last, double reach, int every, SearchAxes axes,
-                   SearchWeighs weighs, Mat3* relative, double* agreementOut = nullptr)
+                   SearchWeighs weighs, Mat3* relative, double* agreementOut = nullptr, bool* climbedOut = nullptr)
 {
+    if (climbedOut)
+        *climbedOut = false;
     // The neighbour's samples, every `every`-th pixel of the layer
     // away from its edges, that land inside the element now: each one's
     // ray under the lens, which no turn changes (its third part is -f),
@@ -731,6 +734,7 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
     double best = measure(scratch[0]);
     if (best == kNone)
         return false;
+    const double start = best;
     for (double step = first; step >= last; step /= 2.0) {
         // The step back to where the last move came from is not tried: it
         // agreed less than here (the steps are halves, so it is that very
@@ -774,8 +778,11 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
         *agreementOut = best;
     // A best place on the rim of the search is no peak: the pair's own
     // place is not near where its overlap agrees.
-    if (std::max({std::abs(at[0]), std::abs(at[1]), std::abs(at[2])}) >= reach)
+    if (std::max({std::abs(at[0]), std::abs(at[1]), std::abs(at[2])}) >= reach) {
+        if (climbedOut)
+            *climbedOut = best >= start + CStitchAlign::kPolishClimb;
         return false;
+    }
     // Nor is one where the overlap as a whole agrees less than a cell of a
     // right registration does (a moved subject, a wrong neighbour).
     if (best < CStitchAlign::kCellAgreement)
@@ -1588,12 +1595,14 @@ int CStitchAlign::BundleAdjust(int working)
         // it.
         const int step = longest / kBundleSpread;
         auto search = [&](const BundlePair& p, const std::vector<Mat3>& at, double length, const Lens& under,
-                          SearchAxes axes, SearchWeighs weighs, Mat3* dense, bool* agrees = nullptr) {
+                          SearchAxes axes, SearchWeighs weighs, Mat3* dense, bool* agrees = nullptr,
+                          bool* climbed = nullptr) {
             const Mat3 relative = Mul(Transposed(at[size_t(p.a)]), at[size_t(p.b)]);
             *dense = relative;
             const bool found =
                 DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, length, under, p, kDenseCoarse,
-                              kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery, axes, weighs, dense);
+                              kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery, axes, weighs, dense,
+                              nullptr, climbed);
             if (agrees)
                 *agrees = found;
             return found ? OverlapMove(relative, *dense, length, under, p, step) : 0.0;
@@ -1601,16 +1610,17 @@ int CStitchAlign::BundleAdjust(int working)
         constexpr SearchWeighs whole = SearchWeighs::Whole, halves = SearchWeighs::Halves;
         std::vector<double> moved(pairs.size(), 0.0), refusing(pairs.size(), 0.0);
         std::vector<std::vector<double>> spread(pairs.size());
-        std::vector<char> agrees(pairs.size(), 1);
+        std::vector<char> agrees(pairs.size(), 1), climbed(pairs.size(), 0);
         StitchThreads::For(int(pairs.size()), [&](int i) {
             const BundlePair& p = pairs[size_t(i)];
             if (!p.used)
                 return;
             Mat3 dense;
-            bool found = true;
-            moved[size_t(i)] =
-                search(p, bentTurns, bentF, bentLens, SearchAxes::Overlap, loops ? whole : halves, &dense, &found);
+            bool found = true, rim = false;
+            moved[size_t(i)] = search(p, bentTurns, bentF, bentLens, SearchAxes::Overlap, loops ? whole : halves,
+                                      &dense, &found, &rim);
             agrees[size_t(i)] = found ? 1 : 0;
+            climbed[size_t(i)] = rim ? 1 : 0;
             if (moved[size_t(i)] > kPolishPlaced * zoomed)
                 spread[size_t(i)] = SpreadOverOverlap(dense, bentF, bentLens, p, step);
             refusing[size_t(i)] =
@@ -1635,6 +1645,10 @@ int CStitchAlign::BundleAdjust(int working)
             const bool confirmed = slot < m_PairConfirmed.size() && m_PairConfirmed[slot] == 1;
             const bool few = !loops && own[i] < size_t(kSiftMinimumTwins) && !confirmed;
             if ((pairs[i].carried || few) && !agrees[i])
+                return StitchPairMismatch;
+            // A row's or column's pair whose overlap agrees clearly better
+            // ever further from its place slides along what it shows.
+            if (!loops && climbed[i])
                 return StitchPairMismatch;
             const bool last = round == kPolishRounds;
             if ((last || loops) && refusing[i] > kPolishMoved * zoomed)

@@ -365,6 +365,11 @@ void TestPanoramaHandHeld::endPairsAlongPlanks_data()
         << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.33 << 1169;
     QTest::newRow("row of 4, pier, last pair off")
         << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.34 << 165075;
+    // A column of the pier listed from the top down: its top pair shows
+    // two rails against a plain sky, and came back 37 pixels off along
+    // them, the overlap agreeing ever better further along.
+    QTest::newRow("column of 3, pier, top pair along rails")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 1 << 1 << 3 << 0.35 << 201076;
 }
 
 void TestPanoramaHandHeld::endPairsAlongPlanks()
