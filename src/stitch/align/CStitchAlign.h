@@ -487,7 +487,10 @@ public:
     static constexpr double kDenseSettled = 0.005;
     // In a row or column, the focal length under which the pairs' whole
     // overlaps correlate best (each pair turned as above, from its own
-    // twins' place; every kDenseFocalEvery-th pixel of the band) is walked
+    // twins' place; every kDenseFocalEvery-th pixel of the band; the
+    // pairs' shares left unexplained, 1 less each correlation, least
+    // when multiplied, so that a closely agreeing pair's peak is not
+    // drowned by a blurred pair's drift) is walked
     // to from the length the set's fit found, kDenseFocalStride steps of
     // kDenseFocalStep at a time, then one, at most kDenseFocalReach steps
     // away; a peak further than a step is read again on every

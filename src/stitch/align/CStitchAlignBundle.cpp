@@ -821,7 +821,14 @@ std::vector<const BundlePair*> UsedPairs(const std::vector<BundlePair>& pairs)
 
 // The focal length under which the pairs' whole overlaps agree best: at
 // each length every pair is turned from its own twins' place to where its
-// band correlates most, the correlations summed over the pairs. The
+// band correlates most, and the pairs' shares of the overlaps' pixels
+// left unexplained (1 less the correlation) multiplied: a log summed. A
+// pair that agrees closely tells the length by how that share doubles
+// or halves, which a plain sum of correlations drowns in a loosely
+// agreeing pair's slow drift (a column of petals in blur: the textured
+// pair peaked at the true length, 0.993 against 0.987 at its twins' 35 %
+// long one; the blurred pair rose from 0.80 to 0.83 toward twice the
+// true length, and the sum followed it). The
 // lengths are walked from `f` toward more agreement, kDenseFocalStride
 // steps of kDenseFocalStep at a time and then one, at most
 // kDenseFocalReach steps away, and the peak read off a parabola through
@@ -834,6 +841,9 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
                   const std::vector<BundlePair>& pairs, double* least)
 {
     using Align = CStitchAlign;
+    // Identical overlaps would leave nothing unexplained; no real pair
+    // agrees that closely, and the log must stay finite.
+    constexpr double kUnexplainedFloor = 1e-4;
     const std::vector<const BundlePair*> judged = UsedPairs(pairs);
     auto correlate = [&](int k, int every) {
         return PairAgreements(bands, zoom, f * std::pow(Align::kDenseFocalStep, k), lens, judged, every);
@@ -860,7 +870,7 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
         double total = 0.0, lowest = 1.0;
         for (size_t i = 0; i < judged.size(); ++i)
             if (say[i]) {
-                total += std::max(agreement[i], -1.0);
+                total -= std::log(std::max(1.0 - agreement[i], kUnexplainedFloor));
                 lowest = std::min(lowest, agreement[i]);
             }
         leasts[k] = lowest;

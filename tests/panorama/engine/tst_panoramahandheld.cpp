@@ -33,6 +33,8 @@ private slots:
     void wideColumnsOfBlur();
     void endPairsAlongPlanks_data();
     void endPairsAlongPlanks();
+    void lengthTheOverlapsTell_data();
+    void lengthTheOverlapsTell();
     void fewTwinsAgreeingNowhere_data();
     void fewTwinsAgreeingNowhere();
 
@@ -375,6 +377,30 @@ void TestPanoramaHandHeld::endPairsAlongPlanks_data()
 void TestPanoramaHandHeld::endPairsAlongPlanks()
 {
     stitchAndJudge(false, {}, QString(), 0.3, 720);
+}
+
+void TestPanoramaHandHeld::lengthTheOverlapsTell_data()
+{
+    addSetColumns();
+    QTest::addColumn<bool>("joinable");
+    // Columns 720 pixels wide whose twins fit a focal length far too long,
+    // so that the length their whole overlaps agree best under is held. A
+    // garden out of focus: one pair's overlap peaks at the true length, the
+    // other's, blurred, agrees a little better at every longer one, and
+    // the column was held at twice the true length and joined 13 pixels
+    // off as a success.
+    QTest::newRow("column of 3, petals in blur, 720 wide")
+        << MovingSubject::matePhoto("Garden.jpg") << 1 << 1 << 3 << 0.36 << 201233 << false;
+    // A pier, its twins' length 60 % long: held 3.6 % long, the set was
+    // refused; held where the closer pair peaks, 1 % long, it joins right.
+    QTest::newRow("column of 3, pier, 720 wide")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 1 << 1 << 3 << 0.34 << 189075 << true;
+}
+
+void TestPanoramaHandHeld::lengthTheOverlapsTell()
+{
+    QFETCH(bool, joinable);
+    stitchAndJudge(joinable, {}, QString(), 0.3, 720);
 }
 
 void TestPanoramaHandHeld::fewTwinsAgreeingNowhere_data()
