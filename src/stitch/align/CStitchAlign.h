@@ -596,6 +596,24 @@ public:
     static constexpr double kPolishClimb = 0.05;
     static constexpr double kPolishPlaced = 1.0;
     static constexpr int kPolishRounds = 3;
+    // A row's or column's pair placed by fewer than kSiftMinimumTwins
+    // twins of its own (or carried from a layer above) that its features
+    // did not confirm refuses the set where its overlap, moved kRidgeShift
+    // pixels of the dense layer along either of the photo's axes and
+    // searched again (steps of kRidgeFirstStep down to kRidgeLastStep, at
+    // most kRidgeReach away), agrees within kRidgeMargin of its place: it
+    // lies on a ridge. A column's top photo, 720 pixels wide, slid 191
+    // pixels along the blurred arc where water meets sand (0.77 at its
+    // place, 0.79 moved). Measured on 4,332 rendered sets at 480 and 720:
+    // every such pair of a set that came right agreed 0.57 to 0.84 less
+    // moved; every other set with one that agreed within kRidgeMargin (16
+    // sets: water's edge, and one of grey haze) was refused by the other
+    // checks.
+    static constexpr double kRidgeShift = 64.0;
+    static constexpr double kRidgeReach = 20.0;
+    static constexpr double kRidgeFirstStep = 4.0;
+    static constexpr double kRidgeLastStep = 0.5;
+    static constexpr double kRidgeMargin = 0.3;
     // In a row or column the search that places a pair weighs the two
     // halves of its overlap along its length alike, where both correlate
     // at kPolishHalfFloor or better from where the fit put the pair:

@@ -1041,6 +1041,12 @@ int CStitchAlign::BundleAdjust(int working)
         }
         pairs.push_back(std::move(p));
     }
+    // The twins each pair was placed by, before any are spread over its
+    // overlap (a carried pair has none of its own).
+    std::vector<size_t> placedBy(pairs.size(), 0);
+    for (size_t i = 0; i < pairs.size(); ++i)
+        if (pairs[i].used && !pairs[i].carried)
+            placedBy[i] = pairs[i].twins.size() / 4;
     int used = 0;
     for (const BundlePair& p : pairs)
         used += p.used ? 1 : 0;
@@ -1621,10 +1627,41 @@ int CStitchAlign::BundleAdjust(int working)
         std::vector<double> moved(pairs.size(), 0.0), refusing(pairs.size(), 0.0);
         std::vector<std::vector<double>> spread(pairs.size());
         std::vector<char> agrees(pairs.size(), 1), climbed(pairs.size(), 0);
+        // A row's or column's pair that neither enough twins nor its
+        // features confirmed: how well its overlap agrees at its place and,
+        // at best, kRidgeShift pixels of the dense layer away along either
+        // of the photo's axes (each searched again within kRidgeReach).
+        auto unconfirmed = [&](size_t i) {
+            const BundlePair& p = pairs[i];
+            const size_t slot = PairSlot(p.where.col, p.where.row, p.where.horizontal);
+            const bool confirmed = slot < m_PairConfirmed.size() && m_PairConfirmed[slot] == 1;
+            return !loops && placedBy[i] < size_t(kSiftMinimumTwins) && !confirmed;
+        };
+        // Not measured: minus infinity.
+        constexpr double kUnmeasured = -std::numeric_limits<double>::infinity();
+        std::vector<double> atPlace(pairs.size(), kUnmeasured), alongRidge(pairs.size(), kUnmeasured);
         StitchThreads::For(int(pairs.size()), [&](int i) {
             const BundlePair& p = pairs[size_t(i)];
             if (!p.used)
                 return;
+            if (unconfirmed(size_t(i))) {
+                const Mat3 relative = Mul(Transposed(bentTurns[size_t(p.a)]), bentTurns[size_t(p.b)]);
+                auto agreementFrom = [&](const Mat3& start) {
+                    Mat3 found = start;
+                    double agreement = kUnmeasured;
+                    DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, bentF, bentLens, p, kDenseCoarse,
+                                  kRidgeFirstStep, kRidgeLastStep, kRidgeReach, kDenseEvery, SearchAxes::Photo,
+                                  SearchWeighs::Whole, &found, &agreement);
+                    return agreement;
+                };
+                atPlace[size_t(i)] = agreementFrom(relative);
+                for (int axis = 0; axis < 2; ++axis)
+                    for (const double side : {-1.0, 1.0}) {
+                        double w[3] = {0.0, 0.0, 0.0};
+                        w[axis] = side * kRidgeShift * zoomed / bentF;
+                        alongRidge[size_t(i)] = std::max(alongRidge[size_t(i)], agreementFrom(Mul(relative, Turn(w))));
+                    }
+            }
             Mat3 dense;
             bool found = true, rim = false;
             moved[size_t(i)] = search(p, bentTurns, bentF, bentLens, SearchAxes::Overlap, loops ? whole : halves,
@@ -1655,6 +1692,10 @@ int CStitchAlign::BundleAdjust(int working)
             const bool confirmed = slot < m_PairConfirmed.size() && m_PairConfirmed[slot] == 1;
             const bool few = !loops && own[i] < size_t(kSiftMinimumTwins) && !confirmed;
             if ((pairs[i].carried || few) && !agrees[i])
+                return StitchPairMismatch;
+            // Such a pair whose overlap agrees about as well far from its
+            // place slides along what it shows: nothing places it.
+            if (unconfirmed(i) && std::isfinite(atPlace[i]) && alongRidge[i] >= atPlace[i] - kRidgeMargin)
                 return StitchPairMismatch;
             // A row's or column's pair whose overlap agrees clearly better
             // ever further from its place slides along what it shows.

@@ -372,6 +372,12 @@ void TestPanoramaHandHeld::endPairsAlongPlanks_data()
     // them, the overlap agreeing ever better further along.
     QTest::newRow("column of 3, pier, top pair along rails")
         << MovingSubject::plasmaPhoto("ColdRipple") << 1 << 1 << 3 << 0.35 << 201076;
+    // A column of water's edge whose top pair, placed by five twins the
+    // features did not confirm, came back 191 pixels off along the blurred
+    // arc where water meets sand: its overlap agrees as well 64 pixels
+    // along the arc as at its place.
+    QTest::newRow("column of 3, water's edge, top pair along its arc")
+        << MovingSubject::plasmaPhoto("BytheWater") << 1 << 1 << 3 << 0.34 << 213052;
 }
 
 void TestPanoramaHandHeld::endPairsAlongPlanks()
