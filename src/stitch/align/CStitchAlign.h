@@ -614,6 +614,23 @@ public:
     static constexpr double kRidgeFirstStep = 4.0;
     static constexpr double kRidgeLastStep = 0.5;
     static constexpr double kRidgeMargin = 0.3;
+    // A row's or column's pair placed by twins of its own whose overlap,
+    // moved kRepeatNearest to kRepeatFarthest pixels of the dense layer
+    // along either of the photo's axes to where it agrees best and settled
+    // there (steps of kRepeatFirstStep down to kDenseLastStep, at most
+    // kRepeatSettle away), leaves at most kRepeatShare of the share its
+    // place, settled alike, leaves unexplained (1 less the correlation),
+    // lies a repeat of a pattern off: it is placed there and the set
+    // fitted again; one still found so in the last round refuses the set.
+    // A column along a spring, 720 pixels wide, had its lower pair's twins
+    // all on the coils, one coil off: the overlap agreed 0.82 there and
+    // 0.98 ten pixels along the coils, and the column came back 13.9
+    // pixels off as a success.
+    static constexpr int kRepeatNearest = 2;
+    static constexpr int kRepeatFarthest = 24;
+    static constexpr double kRepeatFirstStep = 1.0;
+    static constexpr double kRepeatSettle = 8.0;
+    static constexpr double kRepeatShare = 0.5;
     // In a row or column the search that places a pair weighs the two
     // halves of its overlap along its length alike, where both correlate
     // at kPolishHalfFloor or better from where the fit put the pair:

@@ -9,6 +9,7 @@
 #include "stitch/threads/StitchThreads.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -631,16 +632,27 @@ size_t SplitHalves(std::vector<double>* rayX, std::vector<double>* rayY, std::ve
     return size_t(split - order.begin());
 }
 
+// Places away from a search's start whose agreement a caller wants too:
+// each an offset in the search's steps (layer pixels along its axes),
+// measured with the start's samples before the search moves.
+struct Offsets
+{
+    std::vector<std::array<double, 3>> at;
+    std::vector<double> agreement;
+};
+
 // The pair's relative turn moved to where the two bands, on a layer `zoom`
 // times smaller than the photos, correlate best over the overlap under
 // the lens: a pattern search over small turns about `axes`, in steps of
 // `first` down to `last` layer pixels, at most `reach` away, the overlap
 // weighed as `weighs` says. False where the overlap holds too few samples
 // to say. `climbedOut`, where given, says whether the search ended on its
-// rim agreeing kPolishClimb or more above where it started.
+// rim agreeing kPolishClimb or more above where it started; `offsets`,
+// where given, gets the agreement at each of its places.
 bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, const Lens& lens, const BundlePair& p,
                    int margin, double first, double last, double reach, int every, SearchAxes axes,
-                   SearchWeighs weighs, Mat3* relative, double* agreementOut = nullptr, bool* climbedOut = nullptr)
+                   SearchWeighs weighs, Mat3* relative, double* agreementOut = nullptr, bool* climbedOut = nullptr,
+                   Offsets* offsets = nullptr)
 {
     if (climbedOut)
         *climbedOut = false;
@@ -735,6 +747,16 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
     if (best == kNone)
         return false;
     const double start = best;
+    if (offsets) {
+        const int n = int(offsets->at.size());
+        offsets->agreement.assign(size_t(n), kNone);
+        const int shares = std::min(n, int(scratch.size()));
+        StitchThreads::For(shares, [&](int share) {
+            for (int i = share; i < n; i += shares)
+                offsets->agreement[size_t(i)] =
+                    agreement(turned(offsets->at[size_t(i)].data()), scratch[size_t(share)]);
+        });
+    }
     for (double step = first; step >= last; step /= 2.0) {
         // The step back to where the last move came from is not tried: it
         // agreed less than here (the steps are halves, so it is that very
@@ -1631,15 +1653,22 @@ int CStitchAlign::BundleAdjust(int working)
         // features confirmed: how well its overlap agrees at its place and,
         // at best, kRidgeShift pixels of the dense layer away along either
         // of the photo's axes (each searched again within kRidgeReach).
+        auto confirmed = [&](size_t i) {
+            const size_t slot = PairSlot(pairs[i].where.col, pairs[i].where.row, pairs[i].where.horizontal);
+            return slot < m_PairConfirmed.size() && m_PairConfirmed[slot] == 1;
+        };
         auto unconfirmed = [&](size_t i) {
-            const BundlePair& p = pairs[i];
-            const size_t slot = PairSlot(p.where.col, p.where.row, p.where.horizontal);
-            const bool confirmed = slot < m_PairConfirmed.size() && m_PairConfirmed[slot] == 1;
-            return !loops && placedBy[i] < size_t(kSiftMinimumTwins) && !confirmed;
+            return !loops && placedBy[i] < size_t(kSiftMinimumTwins) && !confirmed(i);
         };
         // Not measured: minus infinity.
         constexpr double kUnmeasured = -std::numeric_limits<double>::infinity();
         std::vector<double> atPlace(pairs.size(), kUnmeasured), alongRidge(pairs.size(), kUnmeasured);
+        // A row's or column's pair placed by twins of its own whose overlap,
+        // moved a few pixels along either of the photo's axes, leaves at most
+        // kRepeatShare of what its place leaves unexplained: its twins lie
+        // a repeat of a pattern off, and it goes where its overlap says.
+        std::vector<char> repeated(pairs.size(), 0);
+        std::vector<std::vector<double>> repeatSpread(pairs.size());
         StitchThreads::For(int(pairs.size()), [&](int i) {
             const BundlePair& p = pairs[size_t(i)];
             if (!p.used)
@@ -1661,6 +1690,39 @@ int CStitchAlign::BundleAdjust(int working)
                         w[axis] = side * kRidgeShift * zoomed / bentF;
                         alongRidge[size_t(i)] = std::max(alongRidge[size_t(i)], agreementFrom(Mul(relative, Turn(w))));
                     }
+            }
+            // The pair's place and the best of its moved ones, each settled.
+            if (!loops && placedBy[size_t(i)] > 0) {
+                const Mat3 relative = Mul(Transposed(bentTurns[size_t(p.a)]), bentTurns[size_t(p.b)]);
+                Offsets offsets;
+                for (int axis = 0; axis < 2; ++axis)
+                    for (int k = kRepeatNearest; k <= kRepeatFarthest; ++k)
+                        for (const double side : {-1.0, 1.0}) {
+                            std::array<double, 3> at = {0.0, 0.0, 0.0};
+                            at[size_t(axis)] = side * k;
+                            offsets.at.push_back(at);
+                        }
+                Mat3 here = relative;
+                double atHere = kUnmeasured;
+                DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, bentF, bentLens, p, kDenseCoarse,
+                              kRepeatFirstStep, kDenseLastStep, kRepeatSettle, kDenseEvery, SearchAxes::Photo,
+                              SearchWeighs::Whole, &here, &atHere, nullptr, &offsets);
+                const auto best = std::max_element(offsets.agreement.begin(), offsets.agreement.end());
+                if (std::isfinite(atHere) && best != offsets.agreement.end() && *best > atHere) {
+                    const std::array<double, 3>& at = offsets.at[size_t(best - offsets.agreement.begin())];
+                    double w[3];
+                    for (int k = 0; k < 3; ++k)
+                        w[k] = at[size_t(k)] * zoomed / bentF;
+                    Mat3 there = Mul(Turn(w), relative);
+                    double atThere = kUnmeasured;
+                    if (DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, bentF, bentLens, p,
+                                      kDenseCoarse, kRepeatFirstStep, kDenseLastStep, kRepeatSettle, kDenseEvery,
+                                      SearchAxes::Photo, SearchWeighs::Whole, &there, &atThere)
+                        && 1.0 - atThere <= kRepeatShare * (1.0 - atHere)) {
+                        repeated[size_t(i)] = 1;
+                        repeatSpread[size_t(i)] = SpreadOverOverlap(there, bentF, bentLens, p, step);
+                    }
+                }
             }
             Mat3 dense;
             bool found = true, rim = false;
@@ -1688,9 +1750,7 @@ int CStitchAlign::BundleAdjust(int working)
             // twins, the whole overlap agreeing nowhere near. (Confirmed,
             // such a pair stands: one a subject walked through agrees
             // nowhere whole, and lies right.)
-            const size_t slot = PairSlot(pairs[i].where.col, pairs[i].where.row, pairs[i].where.horizontal);
-            const bool confirmed = slot < m_PairConfirmed.size() && m_PairConfirmed[slot] == 1;
-            const bool few = !loops && own[i] < size_t(kSiftMinimumTwins) && !confirmed;
+            const bool few = !loops && own[i] < size_t(kSiftMinimumTwins) && !confirmed(i);
             if ((pairs[i].carried || few) && !agrees[i])
                 return StitchPairMismatch;
             // Such a pair whose overlap agrees about as well far from its
@@ -1704,6 +1764,13 @@ int CStitchAlign::BundleAdjust(int working)
             const bool last = round == kPolishRounds;
             if ((last || loops) && refusing[i] > kPolishMoved * zoomed)
                 return StitchPairMismatch;
+            if (repeated[i]) {
+                if (last || repeatSpread[i].size() < 4 * 3)
+                    return StitchPairMismatch;
+                pairs[i].twins.swap(repeatSpread[i]);
+                off = true;
+                continue;
+            }
             if (last || !(moved[i] > kPolishPlaced * zoomed))
                 continue;
             off = true;

@@ -10,6 +10,7 @@
 
 #include "panorama/engine/IQPanoramaEngine.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +38,8 @@ private slots:
     void lengthTheOverlapsTell();
     void fewTwinsAgreeingNowhere_data();
     void fewTwinsAgreeingNowhere();
+    void pairARepeatOff_data();
+    void pairARepeatOff();
 
 private:
     // The columns that say which set is rendered: scene, style, cols, rows,
@@ -407,6 +410,24 @@ void TestPanoramaHandHeld::lengthTheOverlapsTell()
 {
     QFETCH(bool, joinable);
     stitchAndJudge(joinable, {}, QString(), 0.3, 720);
+}
+
+void TestPanoramaHandHeld::pairARepeatOff_data()
+{
+    addSetColumns();
+    // A column along a spring, 720 pixels wide, whose lower pair's twins
+    // all lay on the coils, one coil off: the overlap there agrees 0.82,
+    // ten pixels along the coils 0.98 (the rim of a lamp's shade meets
+    // there too). It came back 13.9 pixels off as a success.
+    const QString spring = QStringLiteral("/usr/share/backgrounds/free_by_Peter_Nerlich.jpg");
+    if (!QFileInfo::exists(spring))
+        QSKIP("lomiri-wallpapers-16.04 is not installed (scripts/test installs it)");
+    QTest::newRow("column of 3, a spring's coils, 720 wide") << spring << 1 << 1 << 3 << 0.37 << 245;
+}
+
+void TestPanoramaHandHeld::pairARepeatOff()
+{
+    stitchAndJudge(true, {}, QString(), 0.3, 720);
 }
 
 void TestPanoramaHandHeld::fewTwinsAgreeingNowhere_data()
