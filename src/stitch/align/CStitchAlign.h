@@ -436,6 +436,9 @@ public:
     // of rows of ripples 198 pixels off 2.76. -3 when a layer cannot be
     // had. Else 0.
     int BundleAdjust(int working);
+    // One fit of the set; `farBend`: a length far off may be held under a
+    // barrel bend (kDenseBendStep), and `farBendHeld` says whether it was.
+    int BundleAdjustOnce(int working, bool farBend, bool* farBendHeld);
     static constexpr double kBundleHuber = 2.0;
     static constexpr double kBundleOutlier = 2.0;
     static constexpr double kBundleDisagree = 2.2;
@@ -551,7 +554,11 @@ public:
     // bend at a length 4 to 12 % long, the overlaps agreed best at a
     // barrel bend 0.6 to 2.3 % from the true length. Of 2,894 rendered sets,
     // 15 that came back 3.1 to 8.3 pixels off came right with it, one
-    // (4.1) was refused, and none that came right went otherwise.
+    // (4.1) was refused, and none that came right went otherwise. Beyond
+    // kDenseFocalGap the same is asked before the straight lens is held,
+    // each length sought from the overlaps' own (columns of the seed's
+    // hairs: twins 1.3 to 2 times the true length, the overlaps 7 to 13 %
+    // long straight, under a barrel bend 1.2 to 1.7 % from it).
     static constexpr double kDenseBendGap = 0.001;
     static constexpr double kDenseBendStep = 0.005;
     static constexpr int kDenseBendSteps = 4;

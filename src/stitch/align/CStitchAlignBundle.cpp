@@ -1002,6 +1002,20 @@ bool Connected(int count, const std::vector<BundlePair>& pairs, int skip)
 
 int CStitchAlign::BundleAdjust(int working)
 {
+    // A length far off held under a barrel bend that the set's checks then
+    // refuse is held straight instead (a garden column: its twins
+    // disagreed with the bend held and the set was refused; straight, it
+    // came right).
+    bool farBendHeld = false;
+    const int code = BundleAdjustOnce(working, true, &farBendHeld);
+    if (code == StitchPairMismatch && farBendHeld)
+        return BundleAdjustOnce(working, false, &farBendHeld);
+    return code;
+}
+
+int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
+{
+    *farBendHeld = false;
     CStitchOptions* job = m_pOptions;
     CStitchMatrix& grid = job->m_Matrix;
     if (job->m_Method == StitchMethodTelephoto || !(job->m_dFocalLength > 0.0)
@@ -1464,18 +1478,19 @@ int CStitchAlign::BundleAdjust(int working)
             heldF = length, heldBend = under.k;
             fit();
         };
-        const double own = bentLens.k <= 0.0 && apart > kDenseBendGap && apart <= kDenseFocalGap
-            ? DenseAgreement(bands, zoomed, dense, bentLens, pairs)
-            : kNoAgreement;
-        if (own > kNoAgreement) {
+        // Uphill from the fit's own lens, a step of barrel bend at a time,
+        // each at the length the overlaps agree best under it (sought from
+        // `from`); the set is held at the best where that beats `own`, the
+        // overlaps' agreement under the fit's lens, by more than
+        // kDenseBendGain a pair.
+        auto holdBestBarrel = [&](double own, double from) {
             const double judged = double(UsedPairs(pairs).size());
-            // Uphill from the fit's own lens, a step of bend at a time.
             double best = own, bestF = 0.0;
             Lens trial = bentLens, bestLens = bentLens;
             for (int step = 1; step <= kDenseBendSteps; ++step) {
                 trial.k = step * kDenseBendStep;
                 double ignored = 0.0;
-                const double length = DenseFocal(bands, zoomed, bentF, trial, pairs, &ignored);
+                const double length = DenseFocal(bands, zoomed, from, trial, pairs, &ignored);
                 const double agreement =
                     length > 0.0 ? DenseAgreement(bands, zoomed, length, trial, pairs) : kNoAgreement;
                 if (!(agreement > best))
@@ -1484,7 +1499,10 @@ int CStitchAlign::BundleAdjust(int working)
             }
             if (bestF > 0.0 && best - own > kDenseBendGain * judged)
                 holdBent(bestF, bestLens);
-        }
+        };
+        const bool unbent = bentLens.k <= 0.0 && dense > 0.0;
+        if (unbent && apart > kDenseBendGap && apart <= kDenseFocalGap)
+            holdBestBarrel(DenseAgreement(bands, zoomed, dense, bentLens, pairs), bentF);
         // A fit that found a barrel bend where the overlaps' length lies
         // more than kDenseFocalMeanGap from its own: the twins and the
         // whole overlaps each tell the length with an error of a few per
@@ -1506,11 +1524,23 @@ int CStitchAlign::BundleAdjust(int working)
             // lies where its twins put it, a repeat of a pattern off.
             if (!overlapsAgree)
                 return StitchPairMismatch;
-            f = std::clamp(dense, fMin, fMax);
-            if (!chainOwn(f, bentLens))
-                return StitchPairMismatch;
-            held = true;
-            fit();
+            // Far off, under a fit that found no bend, the overlaps are
+            // asked under barrel bends too: under the straight lens or a
+            // pincushion they agree best at a length too long as well (in
+            // columns of a seed's fine hairs, twins fitted 1.3 to 2 times
+            // the true length, the overlaps 7 to 13 % over it, and the
+            // columns came back 6.6 to 6.8 pixels off).
+            if (farBend && unbent && gap > kDenseFocalGap) {
+                holdBestBarrel(DenseAgreement(bands, zoomed, dense, bentLens, pairs), dense);
+                *farBendHeld = bendHeld;
+            }
+            if (!bendHeld) {
+                f = std::clamp(dense, fMin, fMax);
+                if (!chainOwn(f, bentLens))
+                    return StitchPairMismatch;
+                held = true;
+                fit();
+            }
         }
     }
     // A pair placed by a few twins (a faint or blurred overlap) is placed

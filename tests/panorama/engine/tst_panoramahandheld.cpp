@@ -287,6 +287,12 @@ void TestPanoramaHandHeld::stitchesOrRefuses_data()
     // 69 pixels off.
     QTest::newRow("column of 3, water, top pair slid along the shore")
         << MovingSubject::plasmaPhoto("BytheWater") << 1 << 1 << 3 << 0.35 << 63048 << false;
+    // A seed's fine hairs whose twins fitted 1.7 times the true focal
+    // length under a pincushion; under that lens the overlaps agreed best
+    // 13 % long as well, and held there the column came back 6.6 pixels
+    // off. Under a barrel bend they agree better, within 2 % of the truth.
+    QTest::newRow("column of 3, a seed's hairs, length held under a barrel bend")
+        << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.34 << 225461 << true;
 }
 
 void TestPanoramaHandHeld::stitchesOrRefuses()
@@ -404,6 +410,11 @@ void TestPanoramaHandHeld::lengthTheOverlapsTell_data()
     // refused; held where the closer pair peaks, 1 % long, it joins right.
     QTest::newRow("column of 3, pier, 720 wide")
         << MovingSubject::plasmaPhoto("ColdRipple") << 1 << 1 << 3 << 0.34 << 189075 << true;
+    // A seed's fine hairs, its twins' length 31 % long under a pincushion,
+    // the overlaps' under it 11 %: held there, the column came back 6.6
+    // pixels off; under a barrel bend the overlaps agree better at 1.7 %.
+    QTest::newRow("column of 3, a seed's hairs, 720 wide")
+        << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.36 << 207463 << true;
 }
 
 void TestPanoramaHandHeld::lengthTheOverlapsTell()
