@@ -1703,14 +1703,21 @@ int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
             const BundlePair& p = pairs[size_t(i)];
             if (!p.used)
                 return;
+            const Mat3 relative = Mul(Transposed(bentTurns[size_t(p.a)]), bentTurns[size_t(p.b)]);
+            // The turn `at` settled where the overlap agrees best about the
+            // photo's axes under the fit's lens, from `first` down to `last`
+            // pixels of the dense layer, at most `reach` away.
+            auto settle = [&](Mat3* at, double first, double last, double reach, double* agreement,
+                              Offsets* offsets = nullptr) {
+                return DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, bentF, bentLens, p,
+                                     kDenseCoarse, first, last, reach, kDenseEvery, SearchAxes::Photo,
+                                     SearchWeighs::Whole, at, agreement, nullptr, offsets);
+            };
             if (unconfirmed(size_t(i))) {
-                const Mat3 relative = Mul(Transposed(bentTurns[size_t(p.a)]), bentTurns[size_t(p.b)]);
                 auto agreementFrom = [&](const Mat3& start) {
                     Mat3 found = start;
                     double agreement = kUnmeasured;
-                    DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, bentF, bentLens, p, kDenseCoarse,
-                                  kRidgeFirstStep, kRidgeLastStep, kRidgeReach, kDenseEvery, SearchAxes::Photo,
-                                  SearchWeighs::Whole, &found, &agreement);
+                    settle(&found, kRidgeFirstStep, kRidgeLastStep, kRidgeReach, &agreement);
                     return agreement;
                 };
                 atPlace[size_t(i)] = agreementFrom(relative);
@@ -1723,7 +1730,6 @@ int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
             }
             // The pair's place and the best of its moved ones, each settled.
             if (!loops && placedBy[size_t(i)] > 0) {
-                const Mat3 relative = Mul(Transposed(bentTurns[size_t(p.a)]), bentTurns[size_t(p.b)]);
                 Offsets offsets;
                 for (int axis = 0; axis < 2; ++axis)
                     for (int k = kRepeatNearest; k <= kRepeatFarthest; ++k)
@@ -1734,9 +1740,7 @@ int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
                         }
                 Mat3 here = relative;
                 double atHere = kUnmeasured;
-                DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, bentF, bentLens, p, kDenseCoarse,
-                              kRepeatFirstStep, kDenseLastStep, kRepeatSettle, kDenseEvery, SearchAxes::Photo,
-                              SearchWeighs::Whole, &here, &atHere, nullptr, &offsets);
+                settle(&here, kRepeatFirstStep, kDenseLastStep, kRepeatSettle, &atHere, &offsets);
                 const auto best = std::max_element(offsets.agreement.begin(), offsets.agreement.end());
                 if (std::isfinite(atHere) && best != offsets.agreement.end() && *best > atHere) {
                     const std::array<double, 3>& at = offsets.at[size_t(best - offsets.agreement.begin())];
@@ -1745,9 +1749,7 @@ int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
                         w[k] = at[size_t(k)] * zoomed / bentF;
                     Mat3 there = Mul(Turn(w), relative);
                     double atThere = kUnmeasured;
-                    if (DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, bentF, bentLens, p,
-                                      kDenseCoarse, kRepeatFirstStep, kDenseLastStep, kRepeatSettle, kDenseEvery,
-                                      SearchAxes::Photo, SearchWeighs::Whole, &there, &atThere)
+                    if (settle(&there, kRepeatFirstStep, kDenseLastStep, kRepeatSettle, &atThere)
                         && 1.0 - atThere <= kRepeatShare * (1.0 - atHere)) {
                         repeated[size_t(i)] = 1;
                         repeatSpread[size_t(i)] = SpreadOverOverlap(there, bentF, bentLens, p, step);
