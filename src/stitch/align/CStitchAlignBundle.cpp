@@ -1482,7 +1482,13 @@ int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
         // each at the length the overlaps agree best under it (sought from
         // `from`); the set is held at the best where that beats `own`, the
         // overlaps' agreement under the fit's lens, by more than
-        // kDenseBendGain a pair.
+        // kDenseBendGain a pair. A barrel draws a photo's edges in, which
+        // only a longer length follows under a straighter lens: under more
+        // barrel the overlaps must agree best at less than their length
+        // under the fit's own lens. A length at or over it is another peak
+        // of an agreement too flat to tell (a column of blurred petals was
+        // held 9 % long under the first step and came back 5.5 pixels off),
+        // and the walk ends there.
         auto holdBestBarrel = [&](double own, double from) {
             const double judged = double(UsedPairs(pairs).size());
             double best = own, bestF = 0.0;
@@ -1491,6 +1497,8 @@ int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
                 trial.k = step * kDenseBendStep;
                 double ignored = 0.0;
                 const double length = DenseFocal(bands, zoomed, from, trial, pairs, &ignored);
+                if (!(length < dense))
+                    break;
                 const double agreement =
                     length > 0.0 ? DenseAgreement(bands, zoomed, length, trial, pairs) : kNoAgreement;
                 if (!(agreement > best))

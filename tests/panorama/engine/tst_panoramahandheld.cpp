@@ -415,6 +415,12 @@ void TestPanoramaHandHeld::lengthTheOverlapsTell_data()
     // pixels off; under a barrel bend the overlaps agree better at 1.7 %.
     QTest::newRow("column of 3, a seed's hairs, 720 wide")
         << MovingSubject::matePhoto("TwoWings.jpg") << 1 << 1 << 3 << 0.36 << 207463 << true;
+    // Petals in blur whose overlaps agree nearly alike over a wide span of
+    // lengths: under the first barrel bend they peaked 7 % over their
+    // length under the straight lens, not under it, and held there the
+    // column came back 5.5 pixels off.
+    QTest::newRow("column of 3, petals in blur, longer under a barrel, 720 wide")
+        << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.35 << 231508 << true;
 }
 
 void TestPanoramaHandHeld::lengthTheOverlapsTell()
