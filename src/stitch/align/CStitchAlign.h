@@ -576,6 +576,11 @@ public:
     static constexpr int kDenseBendSteps = 4;
     static constexpr double kDenseBendGain = 0.0005;
     static constexpr double kDenseFocalFloor = 0.4;
+    // Where the twins' length lies beyond kDenseFocalGap (or a straight
+    // fit's kDenseFocalStraightGap) from the overlaps', the overlaps must
+    // explain more at theirs than kDenseFocalPeakSteps steps (half an
+    // octave) to either side, or the set is refused (StitchPairMismatch).
+    static constexpr int kDenseFocalPeakSteps = 8;
     static constexpr int kDenseFocalRefine = 2;
     // After the set's fit, every pair's whole overlap is turned from where
     // the fit put it to where its band correlates most (kDenseFirstStep

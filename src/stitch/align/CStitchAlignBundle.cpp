@@ -841,6 +841,25 @@ std::vector<const BundlePair*> UsedPairs(const std::vector<BundlePair>& pairs)
     return used;
 }
 
+// How much of the pairs' overlaps their correlations explain: the shares
+// left unexplained (1 less the correlation) of the pairs with a say,
+// multiplied, as a log with its sign turned (more is better); the least
+// of their correlations to `lowest`.
+double Explained(const std::vector<double>& agreement, const std::vector<bool>& say, double* lowest)
+{
+    // Identical overlaps would leave nothing unexplained; no real pair
+    // agrees that closely, and the log must stay finite.
+    constexpr double kUnexplainedFloor = 1e-4;
+    double total = 0.0;
+    *lowest = 1.0;
+    for (size_t i = 0; i < agreement.size(); ++i)
+        if (say[i]) {
+            total -= std::log(std::max(1.0 - agreement[i], kUnexplainedFloor));
+            *lowest = std::min(*lowest, agreement[i]);
+        }
+    return total;
+}
+
 // The focal length under which the pairs' whole overlaps agree best: at
 // each length every pair is turned from its own twins' place to where its
 // band correlates most, and the pairs' shares of the overlaps' pixels
@@ -863,9 +882,6 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
                   const std::vector<BundlePair>& pairs, double* least)
 {
     using Align = CStitchAlign;
-    // Identical overlaps would leave nothing unexplained; no real pair
-    // agrees that closely, and the log must stay finite.
-    constexpr double kUnexplainedFloor = 1e-4;
     const std::vector<const BundlePair*> judged = UsedPairs(pairs);
     auto correlate = [&](int k, int every) {
         return PairAgreements(bands, zoom, f * std::pow(Align::kDenseFocalStep, k), lens, judged, every);
@@ -889,14 +905,7 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
             return known->second;
         const std::vector<double> agreement =
             k == 0 && every == Align::kDenseFocalEvery ? given : correlate(k, every);
-        double total = 0.0, lowest = 1.0;
-        for (size_t i = 0; i < judged.size(); ++i)
-            if (say[i]) {
-                total -= std::log(std::max(1.0 - agreement[i], kUnexplainedFloor));
-                lowest = std::min(lowest, agreement[i]);
-            }
-        leasts[k] = lowest;
-        return sums[k] = total;
+        return sums[k] = Explained(agreement, say, &leasts[k]);
     };
     // Uphill in strides of kDenseFocalStride steps, then in steps, unless
     // the length given is a peak already.
@@ -930,6 +939,31 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
     const double shift = bend < 0.0 ? std::clamp(0.5 * (below - above) / bend, -0.5, 0.5) : 0.0;
     *least = leasts[k];
     return f * std::pow(Align::kDenseFocalStep, k + shift);
+}
+
+// Whether the pairs' whole overlaps, on every kDenseEvery-th pixel,
+// explain more at `length` than kDenseFocalPeakSteps steps of
+// kDenseFocalStep to either side, each pair turned to where it agrees
+// best; the pairs with a say are those correlating kDenseFocalFloor or
+// more at `length`. Where the overlaps agree alike over a wide span of
+// lengths, the length DenseFocal gives is where its walk tired, and none
+// is told.
+bool DensePeaked(const std::vector<Band>& bands, double zoom, double length, const Lens& lens,
+                 const std::vector<BundlePair>& pairs)
+{
+    using Align = CStitchAlign;
+    const std::vector<const BundlePair*> judged = UsedPairs(pairs);
+    const double span = std::pow(Align::kDenseFocalStep, Align::kDenseFocalPeakSteps);
+    const std::vector<double> at = PairAgreements(bands, zoom, length, lens, judged, Align::kDenseEvery);
+    std::vector<bool> say(judged.size());
+    for (size_t i = 0; i < judged.size(); ++i)
+        say[i] = at[i] >= Align::kDenseFocalFloor;
+    double lowest = 0.0;
+    const double here = Explained(at, say, &lowest);
+    for (const double other : {length / span, length * span})
+        if (!(Explained(PairAgreements(bands, zoom, other, lens, judged, Align::kDenseEvery), say, &lowest) < here))
+            return false;
+    return true;
 }
 
 // What DenseAgreement gives where a pair's overlap cannot be correlated:
@@ -1531,6 +1565,14 @@ int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
             // that length, agrees less than a cell of a right registration
             // lies where its twins put it, a repeat of a pattern off.
             if (!overlapsAgree)
+                return StitchPairMismatch;
+            // Overlaps that agree alike over a wide span of lengths tell
+            // none, and the twins' lies far off (a column along blurred
+            // stripes of sand: twins at 22 times the true length, the
+            // overlaps' walk tired at 11 times while they still agreed a
+            // little better shorter; held there, it was joined 16 pixels
+            // off).
+            if (!DensePeaked(bands, zoomed, dense, bentLens, pairs))
                 return StitchPairMismatch;
             // Far off, under a fit that found no bend, the overlaps are
             // asked under barrel bends too: under the straight lens or a

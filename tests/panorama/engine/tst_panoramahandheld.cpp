@@ -429,6 +429,12 @@ void TestPanoramaHandHeld::lengthTheOverlapsTell_data()
         << MovingSubject::plasmaPhoto("FallenLeaf") << 0 << 4 << 1 << 0.34 << 207190 << true;
     QTest::newRow("column of 3, petals in blur, held nearer the overlaps' length, 720 wide")
         << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.35 << 225508 << true;
+    // Blurred stripes of sand whose twins fitted 22 times the true length:
+    // the overlaps agreed ever better toward shorter lengths, too slowly
+    // for the walk to see past its sparse samples' wander, and the column
+    // was held where the walk tired, at 11 times, and joined 16 pixels off.
+    QTest::newRow("column of 3, stripes of sand in blur, no length told, 720 wide")
+        << MovingSubject::plasmaPhoto("BytheWater") << 1 << 1 << 3 << 0.35 << 243053 << false;
 }
 
 void TestPanoramaHandHeld::lengthTheOverlapsTell()
