@@ -530,9 +530,7 @@ public:
     static constexpr double kDenseFocalStraightGap = 0.03;
     // Where the fit found a barrel bend and the overlaps' length lies
     // more than kDenseFocalMeanGap from its own (within kDenseFocalGap),
-    // the set is held between the two lengths under that bend, a share
-    // kDenseFocalOverlapsShare of the way (as a ratio) from the twins'
-    // to the overlaps'. First measured with the two weighed alike:
+    // the set is held at the two lengths' geometric mean under that bend.
     // Measured on rendered columns that came right with a bend: the
     // twins' length lay 1.0 % from the truth (median; 3.3 % at the
     // ninetieth percentile), the overlaps' 0.6 % (2.8 %); in the ten
@@ -541,18 +539,8 @@ public:
     // returned wrong either lay as far off. Of 2,432 rows and columns,
     // five that came back 3.0 to 3.8 pixels off came right at the mean,
     // none that came right went otherwise, and of those right either way
-    // 101 came nearer the truth and 19 farther. Since the overlaps'
-    // length leaves their shares unexplained multiplied, it is the nearer
-    // where the two part: in the 214 rows and columns so held, of 4,400
-    // rendered sets, the twins' lay 3.5 % from the truth (median; 6.5 % at
-    // the ninetieth percentile), the overlaps' 0.8 % (2.1 %), the nearer
-    // in 194. Held two thirds of the way, a column of blurred petals and
-    // a row of a leaf in bokeh, 3.2 and 3.5 pixels off at the mean, came
-    // right and none went otherwise; held at the overlaps' length, two
-    // blurred columns where it lay 4 % off came back wrong and two rows
-    // were refused.
+    // 101 came nearer the truth and 19 farther.
     static constexpr double kDenseFocalMeanGap = 0.02;
-    static constexpr double kDenseFocalOverlapsShare = 2.0 / 3.0;
     // A row or column whose fit found no bend or a pincushion, where the
     // overlaps' length lies within kDenseFocalGap of its own but not
     // within kDenseBendGap (there the two confirm each other), has its

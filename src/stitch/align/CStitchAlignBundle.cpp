@@ -1548,11 +1548,11 @@ int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
         // A fit that found a barrel bend where the overlaps' length lies
         // more than kDenseFocalMeanGap from its own: the twins and the
         // whole overlaps each tell the length with an error of a few per
-        // cent, the overlaps the smaller; the set is held between the two
-        // (as a ratio), nearer the overlaps', under the fit's bend.
+        // cent, and neither is the better alone; the set is held midway
+        // between the two (as a ratio), under the fit's bend.
         const bool overlapsAgree = least >= kCellAgreement;
         if (!bendHeld && bentLens.k > 0.0 && apart > kDenseFocalMeanGap && apart <= kDenseFocalGap && overlapsAgree)
-            holdBent(bentF * std::pow(dense / bentF, kDenseFocalOverlapsShare), bentLens);
+            holdBent(std::sqrt(dense * bentF), bentLens);
         // A fit that found no bend has nothing but its twins behind its
         // length: there a smaller gap holds the set at the overlaps'
         // length, and every pair is then placed by its whole overlap

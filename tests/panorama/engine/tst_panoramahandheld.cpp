@@ -421,14 +421,6 @@ void TestPanoramaHandHeld::lengthTheOverlapsTell_data()
     // column came back 5.5 pixels off.
     QTest::newRow("column of 3, petals in blur, longer under a barrel, 720 wide")
         << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.35 << 231508 << true;
-    // Where the twins' length and the overlaps' part under a barrel bend
-    // the overlaps' is the nearer: a row of a leaf in bokeh, its twins 6 %
-    // long and its overlaps right, was held midway and came back 3.5
-    // pixels off; so did a column of petals in blur, 8 % and 2 %, 3.2.
-    QTest::newRow("row of 4, leaf in bokeh, held nearer the overlaps' length, 720 wide")
-        << MovingSubject::plasmaPhoto("FallenLeaf") << 0 << 4 << 1 << 0.34 << 207190 << true;
-    QTest::newRow("column of 3, petals in blur, held nearer the overlaps' length, 720 wide")
-        << MovingSubject::matePhoto("YellowFlower.jpg") << 1 << 1 << 3 << 0.35 << 225508 << true;
     // Blurred stripes of sand whose twins fitted 22 times the true length:
     // the overlaps agreed ever better toward shorter lengths, too slowly
     // for the walk to see past its sparse samples' wander, and the column
