@@ -1514,17 +1514,18 @@ int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
         };
         // Uphill from the fit's own lens, a step of barrel bend at a time,
         // each at the length the overlaps agree best under it (sought from
-        // `from`); the set is held at the best where that beats `own`, the
-        // overlaps' agreement under the fit's lens, by more than
-        // kDenseBendGain a pair. A barrel draws a photo's edges in, which
+        // `from`); the set is held at the best where that beats the
+        // overlaps' agreement at their length under the fit's lens by more
+        // than kDenseBendGain a pair. A barrel draws a photo's edges in, which
         // only a longer length follows under a straighter lens: under more
         // barrel the overlaps must agree best at less than their length
         // under the fit's own lens. A length at or over it is another peak
         // of an agreement too flat to tell (a column of blurred petals was
         // held 9 % long under the first step and came back 5.5 pixels off),
         // and the walk ends there.
-        auto holdBestBarrel = [&](double own, double from) {
+        auto holdBestBarrel = [&](double from) {
             const double judged = double(UsedPairs(pairs).size());
+            const double own = DenseAgreement(bands, zoomed, dense, bentLens, pairs);
             double best = own, bestF = 0.0;
             Lens trial = bentLens, bestLens = bentLens;
             for (int step = 1; step <= kDenseBendSteps; ++step) {
@@ -1544,7 +1545,7 @@ int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
         };
         const bool unbent = bentLens.k <= 0.0 && dense > 0.0;
         if (unbent && apart > kDenseBendGap && apart <= kDenseFocalGap)
-            holdBestBarrel(DenseAgreement(bands, zoomed, dense, bentLens, pairs), bentF);
+            holdBestBarrel(bentF);
         // A fit that found a barrel bend where the overlaps' length lies
         // more than kDenseFocalMeanGap from its own: the twins and the
         // whole overlaps each tell the length with an error of a few per
@@ -1581,7 +1582,7 @@ int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
             // the true length, the overlaps 7 to 13 % over it, and the
             // columns came back 6.6 to 6.8 pixels off).
             if (farBend && unbent && gap > kDenseFocalGap) {
-                holdBestBarrel(DenseAgreement(bands, zoomed, dense, bentLens, pairs), dense);
+                holdBestBarrel(dense);
                 *farBendHeld = bendHeld;
             }
             if (!bendHeld) {
