@@ -356,6 +356,10 @@ public:
     static constexpr int kSiftMostMatches = 150;
     static constexpr int kSiftRatioPercent = 64;
     static constexpr double kSiftThreshold = 9.0;
+    // At most this share of a pair's features' second consensus lying
+    // within the box around their first, the first sits on a subject that
+    // moved (see SecondOpinion).
+    static constexpr double kSubjectHidden = 0.25;
     // The features' place must agree at least this closely to stand,
     // unless block matching's place was refused and theirs agrees
     // kSiftCloseSlack more closely, with three quarters of its detail
@@ -732,6 +736,11 @@ private:
         int matched = 0;
         std::vector<tagPOINT> twins;
         std::vector<double> exact;
+        // The consensus of the matches the first left out: a subject that
+        // moved between two shots can hold more matches than the scene
+        // behind it, and the scene's place is then the second.
+        std::vector<tagPOINT> rivalTwins;
+        std::vector<double> rivalExact;
     };
     // Reads the elements and the cache only, so that every pair's finding
     // can be had on its own thread.

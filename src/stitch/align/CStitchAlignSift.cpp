@@ -16,6 +16,23 @@
 
 namespace {
 
+// The share of a pair's twins (element point, neighbour point, ...) whose
+// points in the element lie within the box around those of `around`.
+double ShareWithin(const std::vector<tagPOINT>& twins, const std::vector<tagPOINT>& around)
+{
+    if (twins.size() < 2 || around.size() < 2)
+        return 0.0;
+    int left = around[0].x, right = left, top = around[0].y, bottom = top;
+    for (size_t t = 0; t + 1 < around.size(); t += 2) {
+        left = std::min(left, around[t].x), right = std::max(right, around[t].x);
+        top = std::min(top, around[t].y), bottom = std::max(bottom, around[t].y);
+    }
+    int within = 0;
+    for (size_t t = 0; t + 1 < twins.size(); t += 2)
+        within += twins[t].x >= left && twins[t].x <= right && twins[t].y >= top && twins[t].y <= bottom ? 1 : 0;
+    return within / double(twins.size() / 2);
+}
+
 // What a pair's fit leaves in its element, to be put back.
 struct PairState
 {
@@ -113,7 +130,7 @@ void CStitchAlign::SiftTwins(const CStitchElement* e, const CStitchElement* n, i
     const double full = std::ldexp(1.0, std::max(siftLayer, 0));
     std::vector<tagPOINT> pairs;
     std::vector<double> fine;
-    const int limit = std::min(count, kSiftMostMatches);
+    int limit = std::min(count, kSiftMostMatches);
     pairs.reserve(size_t(limit) * 2);
     fine.reserve(size_t(limit) * 4);
     for (int k = 0; k < limit; ++k) {
@@ -144,7 +161,8 @@ void CStitchAlign::SiftTwins(const CStitchElement* e, const CStitchElement* n, i
         return int(inliers->size());
     };
     std::vector<int> inliers;
-    consensus(job->m_dFocalLength, &inliers);
+    double focal = job->m_dFocalLength;
+    consensus(focal, &inliers);
     // The focal length so far comes from a few block twins and can be far
     // off; a turn under a wrong one holds only part of the overlap, and the
     // set's fit then has too few twins, from too small a part, to find the
@@ -157,24 +175,49 @@ void CStitchAlign::SiftTwins(const CStitchElement* e, const CStitchElement* n, i
         constexpr int kSteps[] = {-4, -3, -2, -1, 1, 2, 3, 4};
         constexpr int kTried = int(sizeof kSteps / sizeof kSteps[0]);
         std::vector<std::vector<int>> trials(static_cast<size_t>(kTried));
-        StitchThreads::For(kTried, [&](int k) {
-            consensus(job->m_dFocalLength * std::exp2(kSteps[k] / 4.0), &trials[size_t(k)]);
-        });
-        for (std::vector<int>& trial : trials)
-            if (trial.size() > inliers.size())
-                inliers.swap(trial);
+        auto length = [&](int k) { return job->m_dFocalLength * std::exp2(kSteps[k] / 4.0); };
+        StitchThreads::For(kTried, [&](int k) { consensus(length(k), &trials[size_t(k)]); });
+        for (int k = 0; k < kTried; ++k)
+            if (trials[size_t(k)].size() > inliers.size()) {
+                inliers.swap(trials[size_t(k)]);
+                focal = length(k);
+            }
     }
     if (int(inliers.size()) < kSiftMinimumTwins)
         return;
     // The pair's list holds a few dozen twins: spread over the inliers.
-    const int kept = std::min(int(inliers.size()), PointTwinList::kCapacity);
-    for (int k = 0; k < kept; ++k) {
-        const int i = inliers[size_t(std::int64_t(k) * int(inliers.size()) / kept)];
-        found->twins.push_back(pairs[size_t(2 * i)]);
-        found->twins.push_back(pairs[size_t(2 * i + 1)]);
-        found->exact.insert(found->exact.end(), fine.begin() + 4 * i, fine.begin() + 4 * i + 4);
-    }
+    auto keep = [&](const std::vector<int>& among, std::vector<tagPOINT>* twins, std::vector<double>* exact) {
+        const int kept = std::min(int(among.size()), PointTwinList::kCapacity);
+        for (int k = 0; k < kept; ++k) {
+            const int i = among[size_t(std::int64_t(k) * int(among.size()) / kept)];
+            twins->push_back(pairs[size_t(2 * i)]);
+            twins->push_back(pairs[size_t(2 * i + 1)]);
+            exact->insert(exact->end(), fine.begin() + 4 * i, fine.begin() + 4 * i + 4);
+        }
+    };
+    keep(inliers, &found->twins, &found->exact);
     found->twinned = true;
+    // The rest, under the same length, with their own places in the list.
+    std::vector<tagPOINT*> rest;
+    std::vector<int> restAt;
+    for (int i = 0, next = 0; i < limit; ++i) {
+        if (next < int(inliers.size()) && inliers[size_t(next)] == i) {
+            ++next;
+            continue;
+        }
+        rest.push_back(data[size_t(i)]);
+        restAt.push_back(i);
+    }
+    if (int(rest.size()) < kSiftMinimumTwins)
+        return;
+    data.swap(rest);
+    limit = int(data.size());
+    std::vector<int> rival;
+    if (consensus(focal, &rival) < kSiftMinimumTwins)
+        return;
+    for (int& i : rival)
+        i = restAt[size_t(i)];
+    keep(rival, &found->rivalTwins, &found->rivalExact);
 }
 
 int CStitchAlign::SecondOpinion(int working)
@@ -336,6 +379,21 @@ int CStitchAlign::SecondOpinion(int working)
             m_bBlocksRepeated = true;
         if (!stands && after.judged && !Refused(after) && (was.defaulted || !was.measured))
             m_UnplacedFeatureTwins[slot] = found.exact;
+        // Both block matching's place and the features' refused, where the
+        // features' second consensus lies around their first and not among
+        // it, the first sits on a subject that moved and hides the scene
+        // behind it, the second: its twins go to the set's fit in their
+        // stead. It is not judged here: the length so far came from the
+        // subject's twins (an egg moved over a hazy hillside: six times the
+        // true length), and under it no place agrees over the whole
+        // overlap. The checks after the fit judge the pair under the set's
+        // own length. Two consensuses among each other are two repeats of
+        // a pattern (wood grain; given to the fit, tiles came out 4 pixels
+        // off).
+        const bool bothRefused = j.before.judged && Refused(j.before) && after.judged && Refused(after);
+        if (bothRefused && was.measured && !was.defaulted && !found.rivalExact.empty()
+            && ShareWithin(found.rivalTwins, found.twins) <= kSubjectHidden)
+            m_FeatureTwins[slot] = std::move(found.rivalExact);
         if (!stands) {
             Restore(e, p.horizontal, was);
             continue;

@@ -40,6 +40,8 @@ private slots:
     void fewTwinsAgreeingNowhere();
     void pairARepeatOff_data();
     void pairARepeatOff();
+    void secondConsensusARepeat_data();
+    void secondConsensusARepeat();
 
 private:
     // The columns that say which set is rendered: scene, style, cols, rows,
@@ -453,6 +455,23 @@ void TestPanoramaHandHeld::pairARepeatOff()
     stitchAndJudge(true, {}, QString(), 0.3, 720);
 }
 
+void TestPanoramaHandHeld::secondConsensusARepeat_data()
+{
+    addSetColumns();
+    // Tiles of wood grain with a pair whose block place and features' place
+    // are both refused. The features' second consensus lies among the
+    // first, a repeat of the grain too: given to the set's fit as a moved
+    // subject's scene is, it drew the tiles 3.7 and 4.1 pixels off.
+    QTest::newRow("tile 2 x 2, wood grain") << MovingSubject::matePhoto("Wood.jpg") << 3 << 2 << 2 << 0.34 << 225484;
+    QTest::newRow("tile 2 x 2, wood grain, another hand")
+        << MovingSubject::matePhoto("Wood.jpg") << 3 << 2 << 2 << 0.34 << 243484;
+}
+
+void TestPanoramaHandHeld::secondConsensusARepeat()
+{
+    stitchAndJudge(false, {}, QString());
+}
+
 void TestPanoramaHandHeld::fewTwinsAgreeingNowhere_data()
 {
     addSetColumns();
@@ -553,21 +572,25 @@ void TestPanoramaHandHeld::subjectDrawsNoWrongJoin_data()
 {
     addSetColumns();
     QTest::addColumn<QString>("subject");
+    QTest::addColumn<bool>("joinable"); // false: right or refused
     // An egg cut from the blinds moves through the middle overlap of a row
     // whose own detail is blurred: block matching's twins all sit on the
     // egg, and the pair was joined with the background 45 and 52 pixels
     // off. In the first most of the overlap disagrees; in the second a
     // quarter of it correlates not at all and little agrees closely.
+    // In the first the features' second consensus holds the petals behind
+    // the egg; the row was refused while only the egg's place was tried.
     QTest::newRow("row of 4, petals in blur") << MovingSubject::matePhoto("Garden.jpg") << 0 << 4 << 1 << 0.34 << 501
-                                              << MovingSubject::matePhoto("Blinds.jpg");
+                                              << MovingSubject::matePhoto("Blinds.jpg") << true;
     QTest::newRow("row of 4, fallen leaves") << MovingSubject::plasmaPhoto("FallenLeaf") << 0 << 4 << 1 << 0.34
-                                             << 569 << MovingSubject::matePhoto("Blinds.jpg");
+                                             << 569 << MovingSubject::matePhoto("Blinds.jpg") << false;
 }
 
 void TestPanoramaHandHeld::subjectDrawsNoWrongJoin()
 {
     QFETCH(QString, subject);
-    stitchAndJudge(false, {}, subject);
+    QFETCH(bool, joinable);
+    stitchAndJudge(joinable, {}, subject);
 }
 
 void TestPanoramaHandHeld::stitchAndJudge(bool joinable, QList<int> given, const QString& subject, double vignetting,
