@@ -738,14 +738,15 @@ private:
         std::vector<double> exact;
         // The consensus of the matches the first left out: a subject that
         // moved between two shots can hold more matches than the scene
-        // behind it, and the scene's place is then the second.
+        // behind it, and the scene's place is then the second. Fitted only
+        // where block matching's own place was refused.
         std::vector<tagPOINT> rivalTwins;
         std::vector<double> rivalExact;
     };
     // Reads the elements and the cache only, so that every pair's finding
-    // can be had on its own thread.
+    // can be had on its own thread. The second consensus only `withRival`.
     void SiftTwins(const CStitchElement* e, const CStitchElement* n, int siftLayer, int working,
-                   const SiftCache& cache, SiftFinding* found) const;
+                   const SiftCache& cache, bool withRival, SiftFinding* found) const;
     // Whether the agreement could judge the pair (enough detail, or nothing
     // in common to judge), as VerifyPairs found it or measured now.
     bool Judged(int col, int row, bool horizontal, int layer);

@@ -103,7 +103,7 @@ void Restore(CStitchElement* e, bool horizontal, const PairState& s)
 } // namespace
 
 void CStitchAlign::SiftTwins(const CStitchElement* e, const CStitchElement* n, int siftLayer, int working,
-                             const SiftCache& cache, SiftFinding* found) const
+                             const SiftCache& cache, bool withRival, SiftFinding* found) const
 {
     *found = SiftFinding();
     CStitchOptions* job = m_pOptions;
@@ -130,7 +130,7 @@ void CStitchAlign::SiftTwins(const CStitchElement* e, const CStitchElement* n, i
     const double full = std::ldexp(1.0, std::max(siftLayer, 0));
     std::vector<tagPOINT> pairs;
     std::vector<double> fine;
-    int limit = std::min(count, kSiftMostMatches);
+    const int limit = std::min(count, kSiftMostMatches);
     pairs.reserve(size_t(limit) * 2);
     fine.reserve(size_t(limit) * 4);
     for (int k = 0; k < limit; ++k) {
@@ -145,8 +145,9 @@ void CStitchAlign::SiftTwins(const CStitchElement* e, const CStitchElement* n, i
     for (int i = 0; i < limit; ++i)
         data[size_t(i)] = &pairs[size_t(2 * i)];
     const double zoom = std::ldexp(1.0, working);
-    auto consensus = [&](double focal, std::vector<int>* inliers) {
-        CMatchRansac model(limit, data.data());
+    // The consensus among `among` (places in the list), as places in it.
+    auto consensus = [&](double focal, std::vector<tagPOINT*>& among, std::vector<int>* inliers) {
+        CMatchRansac model(int(among.size()), among.data());
         model.m_dCenterX = (e->m_Pyramid.m_lWidth - 1) * 0.5 / zoom;
         model.m_dCenterY = (e->m_Pyramid.m_lHeight - 1) * 0.5 / zoom;
         model.m_dNeighbourCenterX = (n->m_Pyramid.m_lWidth - 1) * 0.5 / zoom;
@@ -155,14 +156,14 @@ void CStitchAlign::SiftTwins(const CStitchElement* e, const CStitchElement* n, i
         model.m_bRobustFinal = false; // the inliers are wanted, not the model
         inliers->clear();
         if (model.Run(500, kSiftThreshold, 0.99))
-            for (int i = 0; i < limit; ++i)
+            for (int i = 0; i < int(among.size()); ++i)
                 if (model.IsInlier(i))
                     inliers->push_back(i);
         return int(inliers->size());
     };
     std::vector<int> inliers;
     double focal = job->m_dFocalLength;
-    consensus(focal, &inliers);
+    consensus(focal, data, &inliers);
     // The focal length so far comes from a few block twins and can be far
     // off; a turn under a wrong one holds only part of the overlap, and the
     // set's fit then has too few twins, from too small a part, to find the
@@ -176,7 +177,7 @@ void CStitchAlign::SiftTwins(const CStitchElement* e, const CStitchElement* n, i
         constexpr int kTried = int(sizeof kSteps / sizeof kSteps[0]);
         std::vector<std::vector<int>> trials(static_cast<size_t>(kTried));
         auto length = [&](int k) { return job->m_dFocalLength * std::exp2(kSteps[k] / 4.0); };
-        StitchThreads::For(kTried, [&](int k) { consensus(length(k), &trials[size_t(k)]); });
+        StitchThreads::For(kTried, [&](int k) { consensus(length(k), data, &trials[size_t(k)]); });
         for (int k = 0; k < kTried; ++k)
             if (trials[size_t(k)].size() > inliers.size()) {
                 inliers.swap(trials[size_t(k)]);
@@ -197,6 +198,8 @@ void CStitchAlign::SiftTwins(const CStitchElement* e, const CStitchElement* n, i
     };
     keep(inliers, &found->twins, &found->exact);
     found->twinned = true;
+    if (!withRival)
+        return;
     // The rest, under the same length, with their own places in the list.
     std::vector<tagPOINT*> rest;
     std::vector<int> restAt;
@@ -210,10 +213,8 @@ void CStitchAlign::SiftTwins(const CStitchElement* e, const CStitchElement* n, i
     }
     if (int(rest.size()) < kSiftMinimumTwins)
         return;
-    data.swap(rest);
-    limit = int(data.size());
     std::vector<int> rival;
-    if (consensus(focal, &rival) < kSiftMinimumTwins)
+    if (consensus(focal, rest, &rival) < kSiftMinimumTwins)
         return;
     for (int& i : rival)
         i = restAt[size_t(i)];
@@ -239,6 +240,9 @@ int CStitchAlign::SecondOpinion(int working)
     {
         NeighbourPair where;
         PairAgreement before;
+        // Block matching placed the pair itself, and the place is refused:
+        // the features' second consensus may then be wanted.
+        bool blocksRefused;
     };
     std::vector<NeighbourPair> withTwins;
     for (const NeighbourPair& p : NeighbourPairs(grid)) {
@@ -258,7 +262,12 @@ int CStitchAlign::SecondOpinion(int working)
     for (size_t i = 0; i < withTwins.size(); ++i) {
         if (codes[i] != StitchOk)
             return codes[i];
-        judged.push_back(Judged{withTwins[i], before[i]});
+        const NeighbourPair& p = withTwins[i];
+        const CStitchElement* e = grid.GetElement(p.col, p.row);
+        const bool measured = p.horizontal ? e->m_bRightMeasured : e->m_bLowerMeasured;
+        const bool defaulted = p.horizontal ? e->m_bRightDefault : e->m_bLowerDefault;
+        const bool blocksRefused = measured && !defaulted && before[i].judged && Refused(before[i]);
+        judged.push_back(Judged{p, before[i], blocksRefused});
     }
     if (judged.empty())
         return StitchOk;
@@ -273,9 +282,9 @@ int CStitchAlign::SecondOpinion(int working)
     // Matching and the consensus read nothing the judging below changes.
     std::vector<SiftFinding> findings(judged.size());
     StitchThreads::For(int(judged.size()), [&](int i) {
-        const NeighbourPair& p = judged[size_t(i)].where;
-        SiftTwins(grid.GetElement(p.col, p.row), grid.GetElement(p.nextCol, p.nextRow), siftLayer, working, cache,
-                  &findings[size_t(i)]);
+        const Judged& j = judged[size_t(i)];
+        SiftTwins(grid.GetElement(j.where.col, j.where.row), grid.GetElement(j.where.nextCol, j.where.nextRow),
+                  siftLayer, working, cache, j.blocksRefused, &findings[size_t(i)]);
     });
     // Each pair the features twinned is fitted to their twins and measured
     // there side by side (a pair's fit and measure read and write only its
@@ -390,8 +399,7 @@ int CStitchAlign::SecondOpinion(int working)
         // own length. Two consensuses among each other are two repeats of
         // a pattern (wood grain; given to the fit, tiles came out 4 pixels
         // off).
-        const bool bothRefused = j.before.judged && Refused(j.before) && after.judged && Refused(after);
-        if (bothRefused && was.measured && !was.defaulted && !found.rivalExact.empty()
+        if (j.blocksRefused && after.judged && Refused(after) && !found.rivalExact.empty()
             && ShareWithin(found.rivalTwins, found.twins) <= kSubjectHidden)
             m_FeatureTwins[slot] = std::move(found.rivalExact);
         if (!stands) {
