@@ -440,9 +440,10 @@ public:
     // of rows of ripples 198 pixels off 2.76. -3 when a layer cannot be
     // had. Else 0.
     int BundleAdjust(int working);
-    // One fit of the set; `farBend`: a length far off may be held under a
-    // barrel bend (kDenseBendStep), and `farBendHeld` says whether it was.
-    int BundleAdjustOnce(int working, bool farBend, bool* farBendHeld);
+    // One fit of the set; `holdBarrel`: a row's or column's length far off,
+    // or a tile's length, may be held under a barrel bend its overlaps
+    // prefer (kDenseBendStep), and `barrelHeld` says whether it was.
+    int BundleAdjustOnce(int working, bool holdBarrel, bool* barrelHeld);
     static constexpr double kBundleHuber = 2.0;
     static constexpr double kBundleOutlier = 2.0;
     static constexpr double kBundleDisagree = 2.2;

@@ -1036,20 +1036,22 @@ bool Connected(int count, const std::vector<BundlePair>& pairs, int skip)
 
 int CStitchAlign::BundleAdjust(int working)
 {
-    // A length far off held under a barrel bend that the set's checks then
-    // refuse is held straight instead (a garden column: its twins
-    // disagreed with the bend held and the set was refused; straight, it
-    // came right).
-    bool farBendHeld = false;
-    const int code = BundleAdjustOnce(working, true, &farBendHeld);
-    if (code == StitchPairMismatch && farBendHeld)
-        return BundleAdjustOnce(working, false, &farBendHeld);
+    // A bend held where the overlaps agree best under it, which the set's
+    // checks then refuse, gives way to the fit of the twins alone: in a
+    // garden column a length far off held under a bend disagreed with the
+    // twins, and straight it came right; in a tile of petals in blur a
+    // pair's overlap lay 4.5 pixels from where the held bend put it, and
+    // the twins' own fit was right.
+    bool barrelHeld = false;
+    const int code = BundleAdjustOnce(working, true, &barrelHeld);
+    if (code == StitchPairMismatch && barrelHeld)
+        return BundleAdjustOnce(working, false, &barrelHeld);
     return code;
 }
 
-int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
+int CStitchAlign::BundleAdjustOnce(int working, bool holdBarrel, bool* barrelHeld)
 {
-    *farBendHeld = false;
+    *barrelHeld = false;
     CStitchOptions* job = m_pOptions;
     CStitchMatrix& grid = job->m_Matrix;
     if (job->m_Method == StitchMethodTelephoto || !(job->m_dFocalLength > 0.0)
@@ -1480,7 +1482,16 @@ int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
     // held at the overlaps' length they agree with their own twins, but
     // not their whole overlaps (0.61 and 0.69 against 0.97).
     bool heldStraight = false;
-    if (grid.m_Style == StitchStyleHorizontal || grid.m_Style == StitchStyleVertical) {
+    // A tile's loops tell its length only as well as its twins lie: in
+    // blur they crowd onto the sharp parts, find no bend, and fit a length
+    // 3 to 7 % long, the far corners of the overlaps 3 to 4 pixels apart.
+    // Its overlaps are asked under barrel bends as a row's are, and a bend
+    // they prefer is held unless the set's checks then refuse it (see
+    // BundleAdjust); the rest below is for rows and columns, whose length
+    // nothing else checks.
+    const bool tile = grid.m_Style == StitchStyleTile;
+    const bool askTile = tile && holdBarrel && bentLens.k <= 0.0;
+    if (grid.m_Style == StitchStyleHorizontal || grid.m_Style == StitchStyleVertical || askTile) {
         if (!readBands(UsedPairs(pairs)))
             return StitchBadArgument;
         double least = 0.0;
@@ -1544,22 +1555,26 @@ int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
                 holdBent(bestF, bestLens);
         };
         const bool unbent = bentLens.k <= 0.0 && dense > 0.0;
-        if (unbent && apart > kDenseBendGap && apart <= kDenseFocalGap)
+        if (unbent && apart > kDenseBendGap && apart <= kDenseFocalGap) {
             holdBestBarrel(bentF);
+            if (tile)
+                *barrelHeld = bendHeld;
+        }
         // A fit that found a barrel bend where the overlaps' length lies
         // more than kDenseFocalMeanGap from its own: the twins and the
         // whole overlaps each tell the length with an error of a few per
         // cent, and neither is the better alone; the set is held midway
         // between the two (as a ratio), under the fit's bend.
         const bool overlapsAgree = least >= kCellAgreement;
-        if (!bendHeld && bentLens.k > 0.0 && apart > kDenseFocalMeanGap && apart <= kDenseFocalGap && overlapsAgree)
+        if (!tile && !bendHeld && bentLens.k > 0.0 && apart > kDenseFocalMeanGap && apart <= kDenseFocalGap
+            && overlapsAgree)
             holdBent(std::sqrt(dense * bentF), bentLens);
         // A fit that found no bend has nothing but its twins behind its
         // length: there a smaller gap holds the set at the overlaps'
         // length, and every pair is then placed by its whole overlap
         // below, since the twins that fitted the wrong length crowd into
         // a part of it.
-        const double gap = dense > 0.0 && !bendHeld ? std::abs(dense / bentF - 1.0) : 0.0;
+        const double gap = dense > 0.0 && !bendHeld && !tile ? std::abs(dense / bentF - 1.0) : 0.0;
         heldStraight = bentLens.k == 0.0 && gap > kDenseFocalStraightGap && gap <= kDenseFocalGap;
         if (gap > kDenseFocalGap || heldStraight) {
             // A pair whose whole overlap, turned where it agrees best under
@@ -1581,9 +1596,9 @@ int CStitchAlign::BundleAdjustOnce(int working, bool farBend, bool* farBendHeld)
             // columns of a seed's fine hairs, twins fitted 1.3 to 2 times
             // the true length, the overlaps 7 to 13 % over it, and the
             // columns came back 6.6 to 6.8 pixels off).
-            if (farBend && unbent && gap > kDenseFocalGap) {
+            if (holdBarrel && unbent && gap > kDenseFocalGap) {
                 holdBestBarrel(dense);
-                *farBendHeld = bendHeld;
+                *barrelHeld = bendHeld;
             }
             if (!bendHeld) {
                 f = std::clamp(dense, fMin, fMax);

@@ -15,13 +15,21 @@ namespace {
 // photos nearly coincide, and the photos themselves must show it: a match
 // that went wrong lands as near (the neighbour of a row listed the wrong
 // way round, whose true place lies before the element, where the search
-// does not look). A copy's detail agrees at that shift as any right pair's
-// does.
+// does not look). A copy's detail agrees at that shift as a right pair's
+// does, at the twins' mean offset or a pixel of the layer beside it (the
+// mean is cut to whole pixels). Blurred stripes agree loosely at many
+// shifts along them (0.78 in a row of a shore's bands, its neighbour
+// then left out of a right panorama); a copy agreed 0.97 to 1.
 bool LooksLikeCopy(CStitchElement* e, CStitchElement* n, int layer, int dx, int dy)
 {
-    CStitchAlign::PairAgreement shifted;
-    return CStitchAlign::MeasureShift(e, n, layer, dx, dy, &shifted) == 0 && shifted.judged
-           && shifted.correlation >= CStitchAlign::kCellAgreement;
+    for (int y = dy - 1; y <= dy + 1; ++y)
+        for (int x = dx - 1; x <= dx + 1; ++x) {
+            CStitchAlign::PairAgreement shifted;
+            if (CStitchAlign::MeasureShift(e, n, layer, x, y, &shifted) == 0 && shifted.judged
+                && shifted.correlation >= CStitchAlign::kCellClose)
+                return true;
+        }
+    return false;
 }
 
 } // namespace

@@ -42,6 +42,8 @@ private slots:
     void pairARepeatOff();
     void secondConsensusARepeat_data();
     void secondConsensusARepeat();
+    void stripesAreNoCopy_data();
+    void stripesAreNoCopy();
 
 private:
     // The columns that say which set is rendered: scene, style, cols, rows,
@@ -429,6 +431,14 @@ void TestPanoramaHandHeld::lengthTheOverlapsTell_data()
     // was held where the walk tired, at 11 times, and joined 16 pixels off.
     QTest::newRow("column of 3, stripes of sand in blur, no length told, 720 wide")
         << MovingSubject::plasmaPhoto("BytheWater") << 1 << 1 << 3 << 0.35 << 243053 << false;
+    // Tiles of petals in blur: the twins crowd onto the sharp petals, find
+    // no bend, and fit a length 4 to 5 % long; the tiles came back 3.8 and
+    // 4.3 pixels off at the overlaps' far corners. Their overlaps agree
+    // best under a barrel bend, at a length within 1 %.
+    QTest::newRow("tile 2 x 2, petals in blur, 720 wide")
+        << MovingSubject::matePhoto("YellowFlower.jpg") << 3 << 2 << 2 << 0.36 << 255509 << true;
+    QTest::newRow("tile 2 x 2, petals in blur, another hand, 720 wide")
+        << MovingSubject::matePhoto("YellowFlower.jpg") << 3 << 2 << 2 << 0.33 << 225511 << true;
 }
 
 void TestPanoramaHandHeld::lengthTheOverlapsTell()
@@ -470,6 +480,21 @@ void TestPanoramaHandHeld::secondConsensusARepeat_data()
 void TestPanoramaHandHeld::secondConsensusARepeat()
 {
     stitchAndJudge(false, {}, QString());
+}
+
+void TestPanoramaHandHeld::stripesAreNoCopy_data()
+{
+    addSetColumns();
+    // A shore's blurred bands, 720 pixels wide: block matching put a pair
+    // a twentieth of the width apart, where the bands still agree 0.78,
+    // and the neighbour was left out as a near copy of its photo.
+    QTest::newRow("row of 4, a shore's bands, 720 wide")
+        << MovingSubject::plasmaPhoto("BytheWater") << 0 << 4 << 1 << 0.36 << 255049;
+}
+
+void TestPanoramaHandHeld::stripesAreNoCopy()
+{
+    stitchAndJudge(false, {}, QString(), 0.3, 720);
 }
 
 void TestPanoramaHandHeld::fewTwinsAgreeingNowhere_data()
