@@ -565,6 +565,18 @@ public:
     // hairs: twins 1.3 to 2 times the true length, the overlaps 7 to 13 %
     // long straight, under a barrel bend 1.2 to 1.7 % from it).
     static constexpr double kDenseBendGap = 0.001;
+    // A tile whose fit found a barrel bend is held at the length its whole
+    // overlaps agree best under that bend where it lies more than
+    // kTileFocalGap shorter than the twins' length, and not more than
+    // kDenseFocalStraightGap: tiles of ripples and of a seed against
+    // bokeh whose twins' length was 1.2 to 2.3 % long, the overlaps' 1 %
+    // at most, came back 3.1 to 4.0 pixels off and come right held. The
+    // overlaps' length is no better where it lies longer (then the bend
+    // the twins found is too weak, and both lengths are long) or within a
+    // per cent (a tile of ripples held 0.3 % shorter came back 4.0 pixels
+    // off: held, its length no longer settles with the pairs placed by
+    // their overlaps).
+    static constexpr double kTileFocalGap = 0.01;
     static constexpr double kDenseBendStep = 0.005;
     static constexpr int kDenseBendSteps = 4;
     static constexpr double kDenseBendGain = 0.0005;

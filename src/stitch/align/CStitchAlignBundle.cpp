@@ -1483,15 +1483,15 @@ int CStitchAlign::BundleAdjustOnce(int working, bool holdBarrel, bool* barrelHel
     // not their whole overlaps (0.61 and 0.69 against 0.97).
     bool heldStraight = false;
     // A tile's loops tell its length only as well as its twins lie: in
-    // blur they crowd onto the sharp parts, find no bend, and fit a length
-    // 3 to 7 % long, the far corners of the overlaps 3 to 4 pixels apart.
-    // Its overlaps are asked under barrel bends as a row's are, and a bend
-    // they prefer is held unless the set's checks then refuse it (see
-    // BundleAdjust); the rest below is for rows and columns, whose length
-    // nothing else checks.
+    // blur they crowd onto the sharp parts and fit a length 2 to 7 % long,
+    // the far corners of the overlaps 3 to 4 pixels apart. Where they
+    // found no bend, its overlaps are asked under barrel bends as a row's
+    // are; where they found one, the overlaps' length under it may hold
+    // the set (kTileFocalGap). Either gives way where the set's checks
+    // then refuse it (see BundleAdjust). The rest below is for rows and
+    // columns, whose length nothing else checks.
     const bool tile = grid.m_Style == StitchStyleTile;
-    const bool askTile = tile && holdBarrel && bentLens.k <= 0.0;
-    if (grid.m_Style == StitchStyleHorizontal || grid.m_Style == StitchStyleVertical || askTile) {
+    if (grid.m_Style == StitchStyleHorizontal || grid.m_Style == StitchStyleVertical || (tile && holdBarrel)) {
         if (!readBands(UsedPairs(pairs)))
             return StitchBadArgument;
         double least = 0.0;
@@ -1551,15 +1551,24 @@ int CStitchAlign::BundleAdjustOnce(int working, bool holdBarrel, bool* barrelHel
                     break;
                 best = agreement, bestF = length, bestLens = trial;
             }
+            // A tile's twins were fitted under the straight lens, which a
+            // barrel's length must come out under: at or over theirs it is
+            // another peak of the overlaps (a tile of petals whose twins
+            // lay right, at 990, was held at 1,032 under the first bend and
+            // came back 3.5 pixels off).
+            if (tile && !(bestF < bentF))
+                return;
             if (bestF > 0.0 && best - own > kDenseBendGain * judged)
                 holdBent(bestF, bestLens);
         };
         const bool unbent = bentLens.k <= 0.0 && dense > 0.0;
-        if (unbent && apart > kDenseBendGap && apart <= kDenseFocalGap) {
+        if (unbent && apart > kDenseBendGap && apart <= kDenseFocalGap)
             holdBestBarrel(bentF);
-            if (tile)
-                *barrelHeld = bendHeld;
-        }
+        else if (tile && bentLens.k > 0.0 && dense > 0.0 && dense < bentF && apart > kTileFocalGap
+                 && apart <= kDenseFocalStraightGap)
+            holdBent(dense, bentLens);
+        if (tile)
+            *barrelHeld = bendHeld;
         // A fit that found a barrel bend where the overlaps' length lies
         // more than kDenseFocalMeanGap from its own: the twins and the
         // whole overlaps each tell the length with an error of a few per

@@ -439,6 +439,11 @@ void TestPanoramaHandHeld::lengthTheOverlapsTell_data()
         << MovingSubject::matePhoto("YellowFlower.jpg") << 3 << 2 << 2 << 0.36 << 255509 << true;
     QTest::newRow("tile 2 x 2, petals in blur, another hand, 720 wide")
         << MovingSubject::matePhoto("YellowFlower.jpg") << 3 << 2 << 2 << 0.33 << 225511 << true;
+    // Such a tile whose twins lie right: its overlaps agree best 6 % long,
+    // and under the first bend at a length still 4 % long, longer than the
+    // twins'; held there, it came back 3.5 pixels off.
+    QTest::newRow("tile 2 x 2, petals in blur, twins right, 720 wide")
+        << MovingSubject::matePhoto("YellowFlower.jpg") << 3 << 2 << 2 << 0.33 << 267506 << true;
 }
 
 void TestPanoramaHandHeld::lengthTheOverlapsTell()
