@@ -569,8 +569,8 @@ public:
     // overlaps agree best under that bend where it lies more than
     // kTileFocalGap shorter than the twins' length, and not more than
     // kDenseFocalStraightGap: tiles of ripples and of a seed against
-    // bokeh whose twins' length was 1.2 to 2.3 % long, the overlaps' 1 %
-    // at most, came back 3.1 to 4.0 pixels off and come right held. The
+    // bokeh whose twins' length was 2 to 3 % long, the overlaps' 1.2 % at
+    // most, came back 3.1 to 4.0 pixels off and come right held. The
     // overlaps' length is no better where it lies longer (then the bend
     // the twins found is too weak, and both lengths are long) or within a
     // per cent (a tile of ripples held 0.3 % shorter came back 4.0 pixels

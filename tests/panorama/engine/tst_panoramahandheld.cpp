@@ -434,7 +434,7 @@ void TestPanoramaHandHeld::lengthTheOverlapsTell_data()
     // Tiles of petals in blur: the twins crowd onto the sharp petals, find
     // no bend, and fit a length 4 to 5 % long; the tiles came back 3.8 and
     // 4.3 pixels off at the overlaps' far corners. Their overlaps agree
-    // best under a barrel bend, at a length within 1 %.
+    // best under a barrel bend, at a length within 1.5 %.
     QTest::newRow("tile 2 x 2, petals in blur, 720 wide")
         << MovingSubject::matePhoto("YellowFlower.jpg") << 3 << 2 << 2 << 0.36 << 255509 << true;
     QTest::newRow("tile 2 x 2, petals in blur, another hand, 720 wide")
@@ -444,6 +444,11 @@ void TestPanoramaHandHeld::lengthTheOverlapsTell_data()
     // twins'; held there, it came back 3.5 pixels off.
     QTest::newRow("tile 2 x 2, petals in blur, twins right, 720 wide")
         << MovingSubject::matePhoto("YellowFlower.jpg") << 3 << 2 << 2 << 0.33 << 267506 << true;
+    // A tile of a seed against bokeh whose twins found the bend and a length
+    // 3 % long came back 4.0 pixels off; under that bend its overlaps agree
+    // best 1 % long.
+    QTest::newRow("tile 2 x 2, a seed against bokeh, 720 wide")
+        << MovingSubject::matePhoto("TwoWings.jpg") << 3 << 2 << 2 << 0.34 << 231461 << true;
 }
 
 void TestPanoramaHandHeld::lengthTheOverlapsTell()
