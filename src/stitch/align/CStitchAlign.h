@@ -442,7 +442,9 @@ public:
     int BundleAdjust(int working);
     // One fit of the set; `holdBarrel`: a row's or column's length far off,
     // or a tile's length, may be held under a barrel bend its overlaps
-    // prefer (kDenseBendStep), and `barrelHeld` says whether it was.
+    // prefer (kDenseBendStep), or a tile's at its overlaps' length under
+    // the bend its twins found (kTileFocalGap); `barrelHeld` says whether
+    // either was.
     int BundleAdjustOnce(int working, bool holdBarrel, bool* barrelHeld);
     static constexpr double kBundleHuber = 2.0;
     static constexpr double kBundleOutlier = 2.0;
