@@ -525,6 +525,17 @@ public:
     static constexpr int kDenseFocalStride = 4;
     static constexpr int kDenseFocalReach = 48;
     static constexpr int kDenseFocalEvery = 8;
+    // Where a pair with a say agrees under kCellAgreement at the peak the
+    // walk found, the lengths kDenseFocalScan steps (an octave) to either
+    // side are read a stride apart as well. A column of a pier whose lower
+    // pair's twins slid along the planks' arcs fitted a length 72 % long;
+    // there both overlaps agree alike over a wide span (0.58 and 0.81),
+    // the walk stopped at once, and the column was joined 36 pixels off.
+    // The upper pair's overlap agrees 0.99 at the true length, where the
+    // lower one, a repeat of the arcs off, agrees 0.66: the set is refused.
+    // Of 9,327 rendered sets (480 and 720 wide) the scan moved the length
+    // of 39: this column, 33 sets refused either way and 5 right either way.
+    static constexpr int kDenseFocalScan = 16;
     static constexpr double kDenseFocalGap = 0.08;
     // Where the set's fit found no bend of the lens, its length rests on
     // its twins alone (in columns of a dandelion seed against bokeh the

@@ -921,6 +921,21 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
         while (std::abs(k + way) <= Align::kDenseFocalReach && sum(k + way) > sum(k))
             k += way;
     }
+    // A pair that agrees poorly even at the peak walked to says the walk
+    // may have stopped on a ledge of a flat stretch (see kDenseFocalScan):
+    // the lengths an octave to either side are read a stride apart, and
+    // the walk goes on uphill from the best.
+    sum(k);
+    if (leasts[k] < Align::kCellAgreement) {
+        int best = k;
+        for (int j = -Align::kDenseFocalScan; j <= Align::kDenseFocalScan; j += Align::kDenseFocalStride)
+            if (sum(j) > sum(best))
+                best = j;
+        for (const int way : {1, -1})
+            while (std::abs(best + way) <= Align::kDenseFocalReach && sum(best + way) > sum(best))
+                best += way;
+        k = best;
+    }
     // A peak more than a step from the length given is read again on
     // every kDenseEvery-th pixel, kDenseFocalRefine steps to either side:
     // the sparse samples' sums wander by a few thousandths, and a blurred

@@ -431,6 +431,13 @@ void TestPanoramaHandHeld::lengthTheOverlapsTell_data()
     // was held where the walk tired, at 11 times, and joined 16 pixels off.
     QTest::newRow("column of 3, stripes of sand in blur, no length told, 720 wide")
         << MovingSubject::plasmaPhoto("BytheWater") << 1 << 1 << 3 << 0.35 << 243053 << false;
+    // A pier under a wide lens whose lower pair's twins slid along the
+    // planks' arcs and fitted a length 72 % long. Both overlaps agree
+    // alike over a wide span of lengths there, so the walk never left the
+    // twins' length, and the column was joined 36 pixels off as a success;
+    // the upper pair's overlap agrees best at the true length.
+    QTest::newRow("column of 3, pier's arcs, a wide lens, 720 wide")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 1 << 1 << 3 << 0.35 << 249076 << false;
     // Tiles of petals in blur: the twins crowd onto the sharp petals, find
     // no bend, and fit a length 4 to 5 % long; the tiles came back 3.8 and
     // 4.3 pixels off at the overlaps' far corners. Their overlaps agree
