@@ -606,9 +606,44 @@ void SearchSteps(SearchAxes axes, const Mat3& relative, double f, double zoom, c
         steps[0][k] = e1[k] * pixel, steps[1][k] = e2[k] * pixel, steps[2][k] = middle[k] * roll;
 }
 
-// How a pair's search weighs its overlap: as one, or its two halves along
-// its length alike (see kPolishHalfFloor).
-enum class SearchWeighs { Whole, Halves };
+// How a pair's search weighs its overlap: as one, its two halves along
+// its length alike (see kPolishHalfFloor), or as one without the samples
+// where the two photos disagree at the start (see kBackgroundCut).
+enum class SearchWeighs { Whole, Halves, Background };
+
+// The samples whose bands agree where `relative` lands them: each band's
+// value put in standard deviations from its mean over the landed samples,
+// those whose two differ by more than kBackgroundCut are dropped, and so
+// are those that do not land. False where too few are left to say.
+bool KeepBackground(const CStitchAlign::Band& bandA, int margin, const double* u, const double* v,
+                    const unsigned char* ok, std::vector<double>* rayX, std::vector<double>* rayY,
+                    std::vector<double>* bandOf)
+{
+    const size_t count = bandOf->size();
+    std::vector<double> a(count, 0.0);
+    std::vector<char> in(count, 0);
+    CStitchAlign::BandSums sums;
+    for (size_t i = 0; i < count; ++i)
+        if (ok[i] && bandA.At(u[i], v[i], margin, &a[i])) {
+            in[i] = 1;
+            sums.Add(a[i], (*bandOf)[i]);
+        }
+    if (sums.in < size_t(CStitchAlign::kMinimumSamples))
+        return false;
+    const double n = double(sums.in), meanA = sums.sa / n, meanB = sums.sb / n;
+    const double varA = sums.saa / n - meanA * meanA, varB = sums.sbb / n - meanB * meanB;
+    if (!(varA > 0.0 && varB > 0.0))
+        return false;
+    const double sdA = std::sqrt(varA), sdB = std::sqrt(varB);
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (in[i] && std::abs((a[i] - meanA) / sdA - ((*bandOf)[i] - meanB) / sdB) <= CStitchAlign::kBackgroundCut) {
+            (*rayX)[kept] = (*rayX)[i], (*rayY)[kept] = (*rayY)[i], (*bandOf)[kept] = (*bandOf)[i];
+            ++kept;
+        }
+    rayX->resize(kept), rayY->resize(kept), bandOf->resize(kept);
+    return kept >= size_t(CStitchAlign::kMinimumSamples);
+}
 
 // The samples' rays (with their bands) put in two halves along the longer
 // side of the box they fill, each in its own order: the count in the
@@ -675,7 +710,7 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
                 bandOf.push_back(bandB.values[size_t(y) * size_t(bandB.width) + size_t(x)]);
             }
         }
-    const size_t count = rayX.size();
+    size_t count = rayX.size();
     if (count < size_t(CStitchAlign::kMinimumSamples))
         return false;
     // Below any correlation: too few samples land, or one band is flat.
@@ -735,6 +770,13 @@ bool DenseRelative(const Band& bandA, const Band& bandB, double zoom, double f, 
         return Mul(Turn(w), *relative);
     };
     double at[3] = {0.0, 0.0, 0.0};
+    if (weighs == SearchWeighs::Background) {
+        land(*relative, scratch[0]);
+        const Scratch& t = scratch[0];
+        if (!KeepBackground(bandA, margin, t.u.data(), t.v.data(), t.ok.data(), &rayX, &rayY, &bandOf))
+            return false;
+        count = rayX.size();
+    }
     // The starting turn's samples, landed once, both decide whether the
     // halves are weighed and give the measure to beat.
     land(*relative, scratch[0]);
@@ -1780,6 +1822,9 @@ int CStitchAlign::BundleAdjustOnce(int working, bool holdBarrel, bool* barrelHel
         auto unconfirmed = [&](size_t i) {
             return !loops && placedBy[i] < size_t(kSiftMinimumTwins) && !confirmed(i);
         };
+        // A row's or column's pair placed by fewer twins of its own than a
+        // consensus needs, which its features did not confirm.
+        auto few = [&](size_t i) { return !loops && own[i] < size_t(kSiftMinimumTwins) && !confirmed(i); };
         // Not measured: minus infinity.
         constexpr double kUnmeasured = -std::numeric_limits<double>::infinity();
         std::vector<double> atPlace(pairs.size(), kUnmeasured), alongRidge(pairs.size(), kUnmeasured);
@@ -1852,6 +1897,32 @@ int CStitchAlign::BundleAdjustOnce(int working, bool holdBarrel, bool* barrelHel
                                       &dense, &found, &rim);
             agrees[size_t(i)] = found ? 1 : 0;
             climbed[size_t(i)] = rim ? 1 : 0;
+            // A row's or column's pair whose whole overlap agrees nowhere
+            // near its place, but which its twins or its features place
+            // (a subject moved across it), is placed by the rest of its
+            // overlap: the samples where the photos disagree are left out
+            // at each place the search settles, until it stays.
+            if (!loops && !found && !p.carried && !few(size_t(i))) {
+                const Mat3 from = Mul(Transposed(bentTurns[size_t(p.a)]), bentTurns[size_t(p.b)]);
+                Mat3 behind = from;
+                bool settled = false;
+                for (int look = 0; look < kBackgroundRounds; ++look) {
+                    Mat3 next = behind;
+                    if (!DenseRelative(bands[size_t(p.a)], bands[size_t(p.b)], zoomed, bentF, bentLens, p,
+                                       kDenseCoarse, kDenseFirstStep, kDenseLastStep, kPolishReach, kDenseEvery,
+                                       SearchAxes::Overlap, SearchWeighs::Background, &next))
+                        break;
+                    settled = true;
+                    const double stepMoved = OverlapMove(behind, next, bentF, bentLens, p, step);
+                    behind = next;
+                    if (stepMoved < kBackgroundSettled * zoomed)
+                        break;
+                }
+                if (settled) {
+                    dense = behind;
+                    moved[size_t(i)] = OverlapMove(from, behind, bentF, bentLens, p, step);
+                }
+            }
             if (moved[size_t(i)] > kPolishPlaced * zoomed)
                 spread[size_t(i)] = SpreadOverOverlap(dense, bentF, bentLens, p, step);
             refusing[size_t(i)] =
@@ -1872,8 +1943,7 @@ int CStitchAlign::BundleAdjustOnce(int working, bool holdBarrel, bool* barrelHel
             // twins, the whole overlap agreeing nowhere near. (Confirmed,
             // such a pair stands: one a subject walked through agrees
             // nowhere whole, and lies right.)
-            const bool few = !loops && own[i] < size_t(kSiftMinimumTwins) && !confirmed(i);
-            if ((pairs[i].carried || few) && !agrees[i])
+            if ((pairs[i].carried || few(i)) && !agrees[i])
                 return StitchPairMismatch;
             // Such a pair whose overlap agrees about as well far from its
             // place slides along what it shows: nothing places it.

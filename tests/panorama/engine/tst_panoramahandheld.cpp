@@ -26,6 +26,8 @@ private slots:
     void findsTheOrder();
     void subjectDrawsNoWrongJoin_data();
     void subjectDrawsNoWrongJoin();
+    void sceneBehindTheSubject_data();
+    void sceneBehindTheSubject();
     void guessedPairWithoutFallOff_data();
     void guessedPairWithoutFallOff();
     void pairsOnlyFromLayerAbove_data();
@@ -633,6 +635,32 @@ void TestPanoramaHandHeld::subjectDrawsNoWrongJoin()
     QFETCH(QString, subject);
     QFETCH(bool, joinable);
     stitchAndJudge(joinable, {}, subject);
+}
+
+void TestPanoramaHandHeld::sceneBehindTheSubject_data()
+{
+    addSetColumns();
+    QTest::addColumn<QString>("subject");
+    // Rows 720 pixels wide whose own detail is blurred, an egg moved through
+    // the middle overlap: the middle pair's twins put it a few pixels off,
+    // and its whole overlap, the egg in two places, agreed nowhere well
+    // enough to move it. They came back 6.9, 5.7 and 4.1 pixels off as a
+    // success.
+    QTest::newRow("row of 4, petals in blur, raindrops' egg, 720 wide")
+        << MovingSubject::matePhoto("Garden.jpg") << 0 << 4 << 1 << 0.35 << 507
+        << MovingSubject::matePhoto("RainDrops.jpg");
+    QTest::newRow("row of 4, sand, a pier's egg, 720 wide")
+        << MovingSubject::matePhoto("Dune.jpg") << 0 << 4 << 1 << 0.35 << 587
+        << MovingSubject::plasmaPhoto("ColdRipple");
+    QTest::newRow("row of 4, fallen leaves, the blinds' egg, 720 wide")
+        << MovingSubject::plasmaPhoto("FallenLeaf") << 0 << 4 << 1 << 0.34 << 569
+        << MovingSubject::matePhoto("Blinds.jpg");
+}
+
+void TestPanoramaHandHeld::sceneBehindTheSubject()
+{
+    QFETCH(QString, subject);
+    stitchAndJudge(true, {}, subject, 0.3, 720);
 }
 
 void TestPanoramaHandHeld::stitchAndJudge(bool joinable, QList<int> given, const QString& subject, double vignetting,
