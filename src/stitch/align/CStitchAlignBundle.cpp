@@ -949,6 +949,13 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
             k == 0 && every == Align::kDenseFocalEvery ? given : correlate(k, every);
         return sums[k] = Explained(agreement, say, &leasts[k]);
     };
+    // From `at`, `way` steps at a time while that explains more, at most
+    // kDenseFocalReach steps from the length given.
+    auto climb = [&](int at, int way) {
+        while (std::abs(at + way) <= Align::kDenseFocalReach && sum(at + way) > sum(at))
+            at += way;
+        return at;
+    };
     // Uphill in strides of kDenseFocalStride steps, then in steps, unless
     // the length given is a peak already.
     int k = 0;
@@ -957,11 +964,8 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
         if (peak)
             break;
         const int way = sum(k + stride) > sum(k) ? stride : sum(k - stride) > sum(k) ? -stride : 0;
-        if (way == 0)
-            continue;
-        k += way;
-        while (std::abs(k + way) <= Align::kDenseFocalReach && sum(k + way) > sum(k))
-            k += way;
+        if (way != 0)
+            k = climb(k + way, way);
     }
     // A pair that agrees poorly even at the peak walked to says the walk
     // may have stopped on a ledge of a flat stretch (see kDenseFocalScan):
@@ -973,10 +977,7 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
         for (int j = -Align::kDenseFocalScan; j <= Align::kDenseFocalScan; j += Align::kDenseFocalStride)
             if (sum(j) > sum(best))
                 best = j;
-        for (const int way : {1, -1})
-            while (std::abs(best + way) <= Align::kDenseFocalReach && sum(best + way) > sum(best))
-                best += way;
-        k = best;
+        k = climb(climb(best, 1), -1);
     }
     // A peak more than a step from the length given is read again on
     // every kDenseEvery-th pixel, kDenseFocalRefine steps to either side:
