@@ -674,6 +674,19 @@ public:
     static constexpr double kRidgeFirstStep = 4.0;
     static constexpr double kRidgeLastStep = 0.5;
     static constexpr double kRidgeMargin = 0.3;
+    // Such a pair placed by kSiftMinimumTwins or more twins of its own,
+    // its features not confirming them, refuses the set where the pairs
+    // have come to rest with its overlap agreeing kRidgeFloor or more at
+    // its place and, moved so, within kRidgeTwinsMargin of that or better
+    // (below the floor a subject moved across a right overlap spoils it
+    // wherever it is turned). A column's pair of 11 twins on a shadow's
+    // blurred edge lay 12 pixels along it as a success (0.95 at its place,
+    // 0.92 moved), and a pier row's last pair of 18 twins a run of planks
+    // off, 168 pixels (0.45 at its place, 0.58 moved). On 5,788 rendered
+    // sets at 480 and 720 every such pair of a set that came right agreed
+    // 0.2 or more less moved, but one a subject crossed (0.49, 0.40).
+    static constexpr double kRidgeFloor = 0.2;
+    static constexpr double kRidgeTwinsMargin = 0.05;
     // A row's or column's pair placed by twins of its own whose overlap,
     // moved kRepeatNearest to kRepeatFarthest pixels of the dense layer
     // along either of the photo's axes to where it agrees best and settled

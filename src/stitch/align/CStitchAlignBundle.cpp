@@ -1812,17 +1812,17 @@ int CStitchAlign::BundleAdjustOnce(int working, bool holdBarrel, bool* barrelHel
         std::vector<double> moved(pairs.size(), 0.0), refusing(pairs.size(), 0.0);
         std::vector<std::vector<double>> spread(pairs.size());
         std::vector<char> agrees(pairs.size(), 1), climbed(pairs.size(), 0);
-        // A row's or column's pair that neither enough twins nor its
-        // features confirmed: how well its overlap agrees at its place and,
-        // at best, kRidgeShift pixels of the dense layer away along either
-        // of the photo's axes (each searched again within kRidgeReach).
+        // A row's or column's pair its features did not confirm: how well
+        // its overlap agrees at its place and, at best, kRidgeShift pixels
+        // of the dense layer away along either of the photo's axes (each
+        // searched again within kRidgeReach). `unconfirmed`: nor did enough
+        // twins of its own.
         auto confirmed = [&](size_t i) {
             const size_t slot = PairSlot(pairs[i].where.col, pairs[i].where.row, pairs[i].where.horizontal);
             return slot < m_PairConfirmed.size() && m_PairConfirmed[slot] == 1;
         };
-        auto unconfirmed = [&](size_t i) {
-            return !loops && placedBy[i] < size_t(kSiftMinimumTwins) && !confirmed(i);
-        };
+        auto unsure = [&](size_t i) { return !loops && !confirmed(i); };
+        auto unconfirmed = [&](size_t i) { return unsure(i) && placedBy[i] < size_t(kSiftMinimumTwins); };
         // A row's or column's pair placed by fewer twins of its own than a
         // consensus needs, which its features did not confirm.
         auto few = [&](size_t i) { return !loops && own[i] < size_t(kSiftMinimumTwins) && !confirmed(i); };
@@ -1849,7 +1849,7 @@ int CStitchAlign::BundleAdjustOnce(int working, bool holdBarrel, bool* barrelHel
                                      kDenseCoarse, first, last, reach, kDenseEvery, SearchAxes::Photo,
                                      SearchWeighs::Whole, at, agreement, nullptr, offsets);
             };
-            if (unconfirmed(size_t(i))) {
+            if (unsure(size_t(i))) {
                 auto agreementFrom = [&](const Mat3& start) {
                     Mat3 found = start;
                     double agreement = kUnmeasured;
@@ -1970,6 +1970,14 @@ int CStitchAlign::BundleAdjustOnce(int working, bool holdBarrel, bool* barrelHel
             if (spread[i].size() >= 4 * 3)
                 pairs[i].twins.swap(spread[i]);
         }
+        // Where the pairs have come to rest, one its features did not
+        // confirm, placed by twins of its own, whose overlap agrees at its
+        // place yet within kRidgeTwinsMargin as well (or better) along a
+        // ridge: its twins slid along what it shows.
+        for (size_t i = 0; i < pairs.size() && !off; ++i)
+            if (pairs[i].used && unsure(i) && !unconfirmed(i) && atPlace[i] >= kRidgeFloor
+                && alongRidge[i] >= atPlace[i] - kRidgeTwinsMargin)
+                return StitchPairMismatch;
         if (!off)
             break;
         fit();

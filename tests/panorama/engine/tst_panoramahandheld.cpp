@@ -46,6 +46,8 @@ private slots:
     void secondConsensusARepeat();
     void stripesAreNoCopy_data();
     void stripesAreNoCopy();
+    void twinsAlongARidge_data();
+    void twinsAlongARidge();
 
 private:
     // The columns that say which set is rendered: scene, style, cols, rows,
@@ -514,6 +516,28 @@ void TestPanoramaHandHeld::stripesAreNoCopy_data()
 void TestPanoramaHandHeld::stripesAreNoCopy()
 {
     stitchAndJudge(false, {}, QString(), 0.3, 720);
+}
+
+void TestPanoramaHandHeld::twinsAlongARidge_data()
+{
+    addSetColumns();
+    QTest::addColumn<int>("width");
+    // A pair its features did not confirm, placed by a dozen twins along
+    // the blurred edge of a shadow: they slid 12 pixels along it, where
+    // the overlap agrees 0.95 and as well 64 pixels further along, and the
+    // column came back as a success.
+    QTest::newRow("column of 3, a shadow's blurred edge")
+        << MovingSubject::plasmaPhoto("BytheWater") << 1 << 1 << 3 << 0.35 << 285048 << 480;
+    // A pier's last pair placed by 18 twins a run of planks off (168
+    // pixels): its overlap agrees 0.45 there and 0.58 along the planks.
+    QTest::newRow("row of 4, a pier's planks, last pair a run off, 720 wide")
+        << MovingSubject::plasmaPhoto("ColdRipple") << 0 << 4 << 1 << 0.34 << 291075 << 720;
+}
+
+void TestPanoramaHandHeld::twinsAlongARidge()
+{
+    QFETCH(int, width);
+    stitchAndJudge(false, {}, QString(), 0.3, width);
 }
 
 void TestPanoramaHandHeld::fewTwinsAgreeingNowhere_data()
