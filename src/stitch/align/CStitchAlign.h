@@ -599,6 +599,18 @@ public:
     // explain more at theirs than kDenseFocalPeakSteps steps (half an
     // octave) to either side, or the set is refused (StitchPairMismatch).
     static constexpr int kDenseFocalPeakSteps = 8;
+    // A length the walk settles on that explains within kDenseFocalFlat
+    // (of the log the pairs' unexplained shares multiply to) of the lengths
+    // kDenseFocalPeakSteps to either side is no peak the overlaps tell:
+    // every length the fit allows is read a stride apart and the walk goes
+    // on from the best. A garden column's twins fitted the longest length
+    // allowed, 23 times the true one, where the overlaps agree alike half
+    // an octave either way (0.002 apart); the walk stayed there and the
+    // column came back 19 pixels off. Over all lengths its overlaps agree
+    // best within 3 % of the truth (7.48 against 5.75). On 1,602 rendered
+    // sets every one that came right but two stood 0.35 or more above
+    // both sides, and those two find no better length.
+    static constexpr double kDenseFocalFlat = 0.1;
     static constexpr int kDenseFocalRefine = 2;
     // After the set's fit, every pair's whole overlap is turned from where
     // the fit put it to where its band correlates most (kDenseFirstStep

@@ -919,9 +919,11 @@ double Explained(const std::vector<double>& agreement, const std::vector<bool>& 
 // further than a step). A pair whose overlap correlates under kDenseFocalFloor
 // at `f` (a subject moved across it) has no say. 0 where a pair's overlap
 // cannot be correlated at `f`, or none has a say. `least`: the least a
-// pair with a say correlates at the step nearest the peak.
+// pair with a say correlates at the step nearest the peak. `shortest` and
+// `longest` bound the lengths a flat peak is sought again over (see
+// kDenseFocalFlat).
 double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const Lens& lens,
-                  const std::vector<BundlePair>& pairs, double* least)
+                  const std::vector<BundlePair>& pairs, double shortest, double longest, double* least)
 {
     using Align = CStitchAlign;
     const std::vector<const BundlePair*> judged = UsedPairs(pairs);
@@ -950,9 +952,10 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
         return sums[k] = Explained(agreement, say, &leasts[k]);
     };
     // From `at`, `way` steps at a time while that explains more, at most
-    // kDenseFocalReach steps from the length given.
-    auto climb = [&](int at, int way) {
-        while (std::abs(at + way) <= Align::kDenseFocalReach && sum(at + way) > sum(at))
+    // kDenseFocalReach steps from the length given (or between `lo` and
+    // `hi` steps from it).
+    auto climb = [&](int at, int way, int lo = -Align::kDenseFocalReach, int hi = Align::kDenseFocalReach) {
+        while (at + way >= lo && at + way <= hi && sum(at + way) > sum(at))
             at += way;
         return at;
     };
@@ -978,6 +981,21 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
             if (sum(j) > sum(best))
                 best = j;
         k = climb(climb(best, 1), -1);
+    }
+    // A peak that half an octave to either side explains within
+    // kDenseFocalFlat of is no peak the overlaps tell: every length from
+    // `shortest` to `longest` is read a stride apart, and the walk goes on
+    // from the best where it explains more.
+    if (sum(k) - std::max(sum(k - Align::kDenseFocalPeakSteps), sum(k + Align::kDenseFocalPeakSteps))
+        < Align::kDenseFocalFlat) {
+        const double step = std::log(Align::kDenseFocalStep);
+        const int lo = int(std::ceil(std::log(shortest / f) / step)), hi = int(std::floor(std::log(longest / f) / step));
+        int best = k;
+        for (int j = lo; j <= hi; j += Align::kDenseFocalStride)
+            if (sum(j) > sum(best))
+                best = j;
+        if (best != k)
+            k = climb(climb(best, 1, lo, hi), -1, lo, hi);
     }
     // A peak more than a step from the length given is read again on
     // every kDenseEvery-th pixel, kDenseFocalRefine steps to either side:
@@ -1553,7 +1571,7 @@ int CStitchAlign::BundleAdjustOnce(int working, bool holdBarrel, bool* barrelHel
         if (!readBands(UsedPairs(pairs)))
             return StitchBadArgument;
         double least = 0.0;
-        const double dense = DenseFocal(bands, std::ldexp(1.0, layer), bentF, bentLens, pairs, &least);
+        const double dense = DenseFocal(bands, std::ldexp(1.0, layer), bentF, bentLens, pairs, fMin, fMax, &least);
         // A fit that found no bend, or a pincushion, where the overlaps'
         // length lies near its own but not on it: the twins may have
         // traded a barrel bend for a longer length (in columns of a
@@ -1600,7 +1618,7 @@ int CStitchAlign::BundleAdjustOnce(int working, bool holdBarrel, bool* barrelHel
             for (int step = 1; step <= kDenseBendSteps; ++step) {
                 trial.k = step * kDenseBendStep;
                 double ignored = 0.0;
-                const double length = DenseFocal(bands, zoomed, from, trial, pairs, &ignored);
+                const double length = DenseFocal(bands, zoomed, from, trial, pairs, fMin, fMax, &ignored);
                 if (!(length < dense))
                     break;
                 const double agreement =

@@ -442,6 +442,12 @@ void TestPanoramaHandHeld::lengthTheOverlapsTell_data()
     // the upper pair's overlap agrees best at the true length.
     QTest::newRow("column of 3, pier's arcs, a wide lens, 720 wide")
         << MovingSubject::plasmaPhoto("ColdRipple") << 1 << 1 << 3 << 0.35 << 249076 << false;
+    // A garden column whose twins fitted the longest length allowed, 23
+    // times the true one: there every overlap agrees alike half an octave
+    // either way, the walk stayed, and the column came back 19 pixels off.
+    // Over all lengths the overlaps agree best within 3 % of the truth.
+    QTest::newRow("column of 3, garden, twins at the longest length, 720 wide")
+        << MovingSubject::matePhoto("Garden.jpg") << 1 << 1 << 3 << 0.37 << 297234 << true;
     // Tiles of petals in blur: the twins crowd onto the sharp petals, find
     // no bend, and fit a length 4 to 5 % long; the tiles came back 3.8 and
     // 4.3 pixels off at the overlaps' far corners. Their overlaps agree
