@@ -1843,7 +1843,7 @@ int CStitchAlign::BundleAdjustOnce(int working, bool holdBarrel, bool* barrelHel
         auto unconfirmed = [&](size_t i) { return unsure(i) && placedBy[i] < size_t(kSiftMinimumTwins); };
         // A row's or column's pair placed by fewer twins of its own than a
         // consensus needs, which its features did not confirm.
-        auto few = [&](size_t i) { return !loops && own[i] < size_t(kSiftMinimumTwins) && !confirmed(i); };
+        auto few = [&](size_t i) { return unsure(i) && own[i] < size_t(kSiftMinimumTwins); };
         // Not measured: minus infinity.
         constexpr double kUnmeasured = -std::numeric_limits<double>::infinity();
         std::vector<double> atPlace(pairs.size(), kUnmeasured), alongRidge(pairs.size(), kUnmeasured);
