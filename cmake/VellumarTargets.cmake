@@ -166,13 +166,21 @@ function(vellumar_richest_qt out)
   set(${out} ${level} PARENT_SCOPE)
 endfunction()
 
-# vellumar_tests(<folder> [RECURSE] LIBS <targets>)
+# vellumar_tests(<folder> [RECURSE] LIBS <targets> [PARTS <name> <part>...])
 # Each tst_<name>.cpp of the calling folder (with RECURSE: of its sub-folders
 # too) becomes one Qt Test program and one CTest test "<folder>/<name>".
 # <folder> may be a path such as montage/engine; the program is then
-# test_montage_engine_<name>.
+# test_montage_engine_<name>. With PARTS, the program <name> (which must
+# understand "--part <part>") runs as one test "<folder>/<name>_<part>" per
+# part instead, for a program too long for one test's time limit.
 function(vellumar_tests folder)
-  cmake_parse_arguments(ARG "RECURSE" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "LIBS;PARTS" ${ARGN})
+  set(split)
+  set(parts)
+  if(ARG_PARTS)
+    list(POP_FRONT ARG_PARTS split)
+    set(parts ${ARG_PARTS})
+  endif()
   if(ARG_RECURSE)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   else()
@@ -217,8 +225,15 @@ function(vellumar_tests folder)
     endif()
     # Without Qt Test's crash handler, which would take the fatal signals
     # from the sanitizers: their reports say which thread crashed, and where.
-    add_test(NAME ${folder}/${name} COMMAND ${target} -nocrashhandler)
-    vellumar_test_environment(${folder}/${name} ${target})
+    if(name STREQUAL split)
+      foreach(part IN LISTS parts)
+        add_test(NAME ${folder}/${name}_${part} COMMAND ${target} -nocrashhandler --part ${part})
+        vellumar_test_environment(${folder}/${name}_${part} ${target})
+      endforeach()
+    else()
+      add_test(NAME ${folder}/${name} COMMAND ${target} -nocrashhandler)
+      vellumar_test_environment(${folder}/${name} ${target})
+    endif()
   endforeach()
 endfunction()
 

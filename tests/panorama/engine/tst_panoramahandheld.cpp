@@ -11,8 +11,11 @@
 #include "panorama/engine/IQPanoramaEngine.h"
 
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <vector>
 
 class TestPanoramaHandHeld : public QObject
 {
@@ -761,5 +764,41 @@ void TestPanoramaHandHeld::stitchAndJudge(bool joinable, QList<int> given, const
     }
 }
 
-QTEST_MAIN(TestPanoramaHandHeld)
+// Under the sanitizers the whole run comes near CTest's limit for one test,
+// so CTest runs it in two parts: "--part table" runs the large table of sets
+// alone, "--part rest" every other test function (found here, so a function
+// added later is not left out).
+int main(int argc, char* argv[])
+{
+    QTEST_MAIN_SETUP()
+    TestPanoramaHandHeld test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    QList<QByteArray> args;
+    for (int i = 0; i < argc; ++i)
+        args << QByteArray(argv[i]);
+    const qsizetype part = args.indexOf(QByteArrayLiteral("--part"));
+    if (part > 0 && part + 1 < args.size()) {
+        const QByteArray which = args[part + 1];
+        args.remove(part, 2);
+        const QByteArray table = QByteArrayLiteral("stitchesOrRefuses");
+        if (which == "table") {
+            args << table;
+        } else {
+            const QMetaObject* meta = test.metaObject();
+            for (int m = meta->methodOffset(); m < meta->methodCount(); ++m) {
+                const QMetaMethod method = meta->method(m);
+                const QByteArray name = method.name();
+                if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private ||
+                    method.parameterCount() != 0 || name == table || name.endsWith("_data") ||
+                    name.startsWith("init") || name.startsWith("cleanup"))
+                    continue;
+                args << name;
+            }
+        }
+    }
+    std::vector<char*> pointers;
+    for (QByteArray& arg : args)
+        pointers.push_back(arg.data());
+    return QTest::qExec(&test, int(pointers.size()), pointers.data());
+}
 #include "tst_panoramahandheld.moc"
