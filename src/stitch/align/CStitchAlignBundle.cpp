@@ -959,6 +959,15 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
             at += way;
         return at;
     };
+    // The one of `from` and the lengths `lo`, `lo` + `stride`, ... `hi`
+    // steps from the length given that explains most (`from` on a tie).
+    auto bestOf = [&](int from, int lo, int hi, int stride) {
+        int best = from;
+        for (int j = lo; j <= hi; j += stride)
+            if (sum(j) > sum(best))
+                best = j;
+        return best;
+    };
     // Uphill in strides of kDenseFocalStride steps, then in steps, unless
     // the length given is a peak already.
     int k = 0;
@@ -976,10 +985,7 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
     // the walk goes on uphill from the best.
     sum(k);
     if (leasts[k] < Align::kCellAgreement) {
-        int best = k;
-        for (int j = -Align::kDenseFocalScan; j <= Align::kDenseFocalScan; j += Align::kDenseFocalStride)
-            if (sum(j) > sum(best))
-                best = j;
+        const int best = bestOf(k, -Align::kDenseFocalScan, Align::kDenseFocalScan, Align::kDenseFocalStride);
         k = climb(climb(best, 1), -1);
     }
     // A peak that half an octave to either side explains within
@@ -990,10 +996,7 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
         < Align::kDenseFocalFlat) {
         const double step = std::log(Align::kDenseFocalStep);
         const int lo = int(std::ceil(std::log(shortest / f) / step)), hi = int(std::floor(std::log(longest / f) / step));
-        int best = k;
-        for (int j = lo; j <= hi; j += Align::kDenseFocalStride)
-            if (sum(j) > sum(best))
-                best = j;
+        const int best = bestOf(k, lo, hi, Align::kDenseFocalStride);
         if (best != k)
             k = climb(climb(best, 1, lo, hi), -1, lo, hi);
     }
@@ -1004,11 +1007,7 @@ double DenseFocal(const std::vector<Band>& bands, double zoom, double f, const L
     if (std::abs(k) > 1) {
         every = Align::kDenseEvery;
         sums.clear(), leasts.clear();
-        int best = k;
-        for (int j = k - Align::kDenseFocalRefine; j <= k + Align::kDenseFocalRefine; ++j)
-            if (sum(j) > sum(best))
-                best = j;
-        k = best;
+        k = bestOf(k, k - Align::kDenseFocalRefine, k + Align::kDenseFocalRefine, 1);
     }
     const double below = sum(k - 1), at = sum(k), above = sum(k + 1);
     const double bend = below - 2.0 * at + above;
